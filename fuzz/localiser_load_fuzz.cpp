@@ -92,8 +92,8 @@ int CheckStores(const TsxLocalizer& localizer) {
         Require(properties.UpdateCount() == 0);
         Require(properties.Count() > 0);
         for (int k = 0; k < properties.Count(); ++k) {
-            Require(Trimmed(properties.Items(k)->PropPath));
-            Require(!properties.Items(k)->Value.empty());
+            Require(Trimmed(properties.Items(k)->PropPath()));
+            Require(!properties.Items(k)->Value().empty());
         }
         entries += properties.Count();
     }

@@ -49,7 +49,7 @@ void TsxLocalizer::TranslateComponent(TComponent* Root, std::string_view FormKey
     const TsxRCDataProperyList& properties = entry->Properties();
     for (int i = 0; i < properties.Count(); ++i) {
         const TsxRCDataProperyItem& item = *properties.Items(i);
-        SetPropertyText(Root, item.PropPath, item.Value);
+        SetPropertyText(Root, item.PropPath(), item.Value());
     }
 }
 
@@ -115,7 +115,7 @@ void TsxLocalizer::LoadFromFile(const AnsiString& FileName) {
 
 WideString TsxLocalizer::GetResourceString(std::int32_t Identifier) const {
     const TsxResourceStringsItem* item = resourceStrings_->Find(Identifier);
-    return item != nullptr ? item->Text() : WideString();
+    return item != nullptr ? WideString(item->Text()) : WideString();
 }
 
 void TsxLocalizer::FindLangFiles(const AnsiString& Dir) {

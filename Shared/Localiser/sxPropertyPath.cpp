@@ -19,13 +19,13 @@ void SplitIndex(AnsiString& Segment, std::int32_t& Index) {
 namespace {
 
 // The last step: writes Text to Instance's property Name, or with an index to a line of Instance.
-void WriteText(TPersistent* Instance, std::string_view Name, std::int32_t Index, const AnsiString& Text) {
+void WriteText(TPersistent* Instance, std::string_view Name, std::int32_t Index, std::string_view Text) {
     if (Instance == nullptr)
         return;
     if (Index == -1) {
         const TPropInfo& info = FindPropInfo(*Instance, Name);
         if (IsStringKind(info.Kind()))
-            SetStrProp(*Instance, info, Text);
+            SetStrProp(*Instance, info, AnsiString(Text));
         return;
     }
     if (!Instance->InheritsFrom(TStrings::ClassInfo))
@@ -33,7 +33,7 @@ void WriteText(TPersistent* Instance, std::string_view Name, std::int32_t Index,
     auto& lines = static_cast<TStrings&>(*Instance);
     if (Index < lines.Count()) {
         try {
-            lines.SetStrings(Index, Text);
+            lines.SetStrings(Index, AnsiString(Text));
         } catch (const Exception&) {
             // A line that cannot be replaced (a negative index) is passed over.
         }
@@ -42,7 +42,7 @@ void WriteText(TPersistent* Instance, std::string_view Name, std::int32_t Index,
 
 } // namespace
 
-void SetPropertyText(TComponent* Root, std::string_view Path, const AnsiString& Text) {
+void SetPropertyText(TComponent* Root, std::string_view Path, std::string_view Text) {
     if (Root == nullptr || Path.empty())
         return;
     TPersistent* instance = nullptr;

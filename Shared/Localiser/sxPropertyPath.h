@@ -29,4 +29,4 @@ void SplitIndex(AnsiString& Segment, std::int32_t& Index);
 // collection index out of range, EPropertyError "Property %s does not exist" for a segment without
 // index naming no property of the object reached, and whatever the property's setter raises. Only
 // the replacement of a string-list line is guarded: its errors are dropped.
-void SetPropertyText(TComponent* Root, std::string_view Path, const AnsiString& Text);
+void SetPropertyText(TComponent* Root, std::string_view Path, std::string_view Text);

@@ -75,8 +75,9 @@ void TsxSortCollection::DestroyItems() {
     Clear();
 }
 
-TsxSortCollectionItem* TsxSortCollection::Add() {
-    auto* item = static_cast<TsxSortCollectionItem*>(itemClass_->Create(this));
+TsxSortCollectionItem* TsxSortCollection::AddMadeBy(TItemMaker make) {
+    TsxSortCollectionItem* item =
+        make != nullptr ? make(*this) : static_cast<TsxSortCollectionItem*>(itemClass_->Create(this));
     // The item has reported itself on joining; the list reports it once more as added.
     Notify(item, 0);
     return item;
@@ -88,6 +89,12 @@ void TsxSortCollection::Clear() {
     PlaceItems(); // the items leave the last first, in the order that the list shows
     TsxUpdateBracket bracket(*this);
     while (!itemList_.empty()) {
+        // Items sorted after they were made stand in memory in another order than in the list; the
+        // ones a few places ahead are fetched while this one goes, so that clearing many such items
+        // does not wait for memory at every one.
+        constexpr std::size_t ahead = 8;
+        if (itemList_.size() > ahead)
+            __builtin_prefetch(itemList_[itemList_.size() - 1 - ahead]);
         TsxSortCollectionItem* item = itemList_.back();
         // The item leaves before it is deleted: a hook that fails while it leaves stops the clearing
         // with the item alive and still in the list, and the deletion itself cannot fail.
@@ -162,12 +169,12 @@ void TsxSortCollection::RemoveItem(TsxSortCollectionItem* item) {
     Changed();
 }
 
-TsxSortCollectionItem* TsxSortCollection::AddUnplaced(TItemPlacer placer) {
+TsxSortCollectionItem* TsxSortCollection::AddUnplaced(TItemPlacer placer, TItemMaker make) {
     // Items that joined otherwise stand behind the waiting ones: those are placed first, so that the
     // waiting items stay one run.
     if (unplacedTo_ != itemList_.size())
         PlaceItems();
-    TsxSortCollectionItem* item = Add();
+    TsxSortCollectionItem* item = AddMadeBy(make);
     // Add leaves the new item last. A hook that read a position while it joined has placed the items
     // that waited before it.
     if (!HasUnplaced())

@@ -54,12 +54,17 @@ private:
     std::int32_t itemID_ = 0;
 };
 
-// Makes an item of type TItem attached to collection. Should a hook fail while it joins, the item is
-// deleted again, which takes it out of the list.
-template <class TItem> TsxSortCollectionItem* TsxCreateItem(TsxSortCollection* collection) {
-    std::unique_ptr<TsxSortCollectionItem> item = std::make_unique<TItem>();
+// Attaches a newly made item to collection (if any) and hands it on. Should a hook fail while it
+// joins, the item is deleted again, which takes it out of the list.
+inline TsxSortCollectionItem* TsxJoinNewItem(TsxSortCollectionItem* made, TsxSortCollection* collection) {
+    std::unique_ptr<TsxSortCollectionItem> item(made);
     item->SetCollection(collection);
     return item.release();
+}
+
+// Makes an item of type TItem attached to collection (TsxJoinNewItem).
+template <class TItem> TsxSortCollectionItem* TsxCreateItem(TsxSortCollection* collection) {
+    return TsxJoinNewItem(new TItem(), collection);
 }
 
 // The virtual constructor of an item type's record: its argument is the list (or none).
@@ -98,7 +103,7 @@ public:
     ~TsxSortCollection() override;
 
     // A new item of the list's item type; it stands last.
-    TsxSortCollectionItem* Add();
+    TsxSortCollectionItem* Add() { return AddMadeBy(nullptr); }
     // Deletes every item, the last first.
     void Clear();
     int Count() const { return static_cast<int>(itemList_.size()); }
@@ -142,17 +147,23 @@ protected:
     // Items, no notification.
     void Move(int curIndex, int newIndex);
 
+    // Makes an item of the list's item type attached to list, for a list that makes its items in
+    // a way of its own (in memory of its own, say).
+    using TItemMaker = TsxSortCollectionItem* (*)(TsxSortCollection& list);
+    // Add with the item made by make instead of the item type's virtual constructor (none: by that).
+    TsxSortCollectionItem* AddMadeBy(TItemMaker make);
+
     // Moves the items at [from, to) of items, which joined in this order behind the ones before them,
     // into their places among those.
     using TItemPlacer = void (*)(std::vector<TsxSortCollectionItem*>& items, std::size_t from,
                                  std::size_t to);
-    // Add for a list that keeps its items in an order of its own. The new item joins at the end, as with
-    // Add, and placer moves it into its place, together with every item added so since, the next time
-    // a position is read or changed (Items, ItemAt, GetIndex, Exchange, Move, Sort, an item leaving,
-    // Clear). No one sees a position before that, so the order is at every moment the one that moving
-    // each item into place as it was added would give; a list that adds many items pays for one
-    // placing instead of one per item. Count needs no placing.
-    TsxSortCollectionItem* AddUnplaced(TItemPlacer placer);
+    // Add for a list that keeps its items in an order of its own, the item made by make as with
+    // AddMadeBy. The new item joins at the end, as with Add, and placer moves it into its place, together
+    // with every item added so since, the next time a position is read or changed (Items, ItemAt, GetIndex,
+    // Exchange, Move, Sort, an item leaving, Clear). No one sees a position before that, so the order is at
+    // every moment the one that moving each item into place as it was added would give; a list that adds many
+    // items pays for one placing instead of one per item. Count needs no placing.
+    TsxSortCollectionItem* AddUnplaced(TItemPlacer placer, TItemMaker make = nullptr);
     // Whether items added by AddUnplaced still wait for their places.
     bool HasUnplaced() const { return unplacedFrom_ != unplacedTo_; }
 

@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <utility>
 
-void TsxResourceStringsItem::SetText(WideString Text) {
-    text_ = std::move(Text);
+void TsxResourceStringsItem::SetText(std::u16string_view Text) {
+    text_ = TextArena().Copy(Text);
     ansiText_.reset();
 }
 
@@ -31,24 +32,54 @@ bool IdentifierLess(const TsxSortCollectionItem* a, const TsxSortCollectionItem*
     return IdentifierOf(a) < IdentifierOf(b);
 }
 
+struct PlacingKey {
+    std::int32_t identifier;
+    std::uint32_t at; // the item's place in the run; UINT32_MAX once its new place is filled
+};
+
+// Orders keys [keys, keys + n), which are in the order of their places, stably by identifier: a
+// radix sort, one byte of the identifier a pass from the lowest, passing over the bytes in which all
+// identifiers agree (the upper two, for string-table identifiers). scratch holds n keys.
+void RadixSortKeys(PlacingKey* keys, PlacingKey* scratch, std::size_t n) {
+    const auto digits = [](const PlacingKey& key) {
+        return static_cast<std::uint32_t>(key.identifier) ^ 0x80000000u; // signed order
+    };
+    std::size_t counts[4][256] = {};
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::uint32_t d = digits(keys[k]);
+        for (int b = 0; b < 4; ++b)
+            ++counts[b][(d >> (8 * b)) & 0xFF];
+    }
+    PlacingKey* from = keys;
+    PlacingKey* to = scratch;
+    for (int b = 0; b < 4; ++b) {
+        std::size_t* const count = counts[b];
+        if (count[(digits(keys[0]) >> (8 * b)) & 0xFF] == n)
+            continue;
+        std::size_t offset = 0;
+        for (int digit = 0; digit < 256; ++digit)
+            offset += std::exchange(count[digit], offset);
+        for (std::size_t k = 0; k < n; ++k)
+            to[count[(digits(from[k]) >> (8 * b)) & 0xFF]++] = from[k];
+        std::swap(from, to);
+    }
+    if (from != keys)
+        std::copy(from, from + n, keys);
+}
+
 // Orders the run [first, first + n) stably by identifier. The identifiers are read once into an array
 // with each item's place in the run, which is sorted; the items are then moved along the cycles of
 // that order. Without memory for the array, a stable sort over the items themselves.
 void SortRunByIdentifier(TsxSortCollectionItem** first, std::size_t n) {
-    struct Key {
-        std::int32_t identifier;
-        std::uint32_t at; // the item's place in the run; UINT32_MAX once its new place is filled
-    };
-    const std::unique_ptr<Key[]> keys(n <= UINT32_MAX ? new (std::nothrow) Key[n] : nullptr);
+    const std::unique_ptr<PlacingKey[]> keys(n <= UINT32_MAX / 2 ? new (std::nothrow) PlacingKey[2 * n]
+                                                                 : nullptr);
     if (keys == nullptr) {
         std::stable_sort(first, first + n, IdentifierLess);
         return;
     }
     for (std::size_t k = 0; k < n; ++k)
         keys[k] = {IdentifierOf(first[k]), static_cast<std::uint32_t>(k)};
-    std::sort(keys.get(), keys.get() + n, [](const Key& a, const Key& b) {
-        return a.identifier < b.identifier || (a.identifier == b.identifier && a.at < b.at);
-    });
+    RadixSortKeys(keys.get(), keys.get() + n, n);
     // Place k takes the item from place keys[k].at.
     for (std::size_t start = 0; start < n; ++start) {
         if (keys[start].at == UINT32_MAX)
@@ -83,15 +114,20 @@ void PlaceByIdentifier(std::vector<TsxSortCollectionItem*>& items, std::size_t f
 
 } // namespace
 
-TsxResourceStringsItem* TsxResourceStringsList::Add(std::int32_t Identifier, WideString Text) {
+TsxSortCollectionItem* TsxResourceStringsList::MakeItem(TsxSortCollection& list) {
+    TsxStoreArena& arena = static_cast<TsxResourceStringsList&>(list).arena_.Arena();
+    return TsxJoinNewItem(new (arena) TsxResourceStringsItem, &list);
+}
+
+TsxResourceStringsItem* TsxResourceStringsList::Add(std::int32_t Identifier, std::u16string_view Text) {
     // An item that belongs at the end stands there at once; any other waits for its place, so that a
     // load of identifiers out of order places them all at once instead of moving the items behind
     // each new one.
     const bool inPlace = !HasUnplaced() && (Count() == 0 || ItemAt(Count() - 1)->Identifier <= Identifier);
-    auto* item = static_cast<TsxResourceStringsItem*>(inPlace ? TsxSortCollection::Add()
-                                                              : AddUnplaced(&PlaceByIdentifier));
+    auto* item = static_cast<TsxResourceStringsItem*>(inPlace ? AddMadeBy(&MakeItem)
+                                                              : AddUnplaced(&PlaceByIdentifier, &MakeItem));
     item->Identifier = Identifier;
-    item->SetText(std::move(Text));
+    item->SetText(Text);
     return item;
 }
 
@@ -124,10 +160,23 @@ TsxResourceStringsItem* TsxResourceStringsList::Find(std::int32_t Identifier) co
     }
 }
 
-TsxRCDataProperyItem* TsxRCDataProperyList::Add(std::string_view Path, AnsiString Text) {
-    TsxRCDataProperyItem* item = TsxSortCollectionOf::Add();
-    item->PropPath = rtl::TrimView(Path);
-    item->Value = std::move(Text);
+TsxRCDataProperyList::TsxRCDataProperyList(TsxStoreArena& arena) : arena_(&arena) {
+    arena_->AddRef();
+}
+
+TsxRCDataProperyList::~TsxRCDataProperyList() {
+    // The items hold the arena themselves while the base class deletes them.
+    arena_->Release();
+}
+
+TsxSortCollectionItem* TsxRCDataProperyList::MakeItem(TsxSortCollection& list) {
+    return TsxJoinNewItem(new (*static_cast<TsxRCDataProperyList&>(list).arena_) TsxRCDataProperyItem, &list);
+}
+
+TsxRCDataProperyItem* TsxRCDataProperyList::Add(std::string_view Path, std::string_view Text) {
+    auto* item = static_cast<TsxRCDataProperyItem*>(AddMadeBy(&MakeItem));
+    item->propPath_ = arena_->Copy(rtl::TrimView(Path));
+    item->value_ = arena_->Copy(Text);
     return item;
 }
 
@@ -135,8 +184,13 @@ bool TsxRCDataFormItem::IsFormName(std::string_view Name) const {
     return rtl::SameText(Name, FormName);
 }
 
+TsxSortCollectionItem* TsxRCDataFormList::MakeItem(TsxSortCollection& list) {
+    TsxStoreArena& arena = static_cast<TsxRCDataFormList&>(list).arena_.Arena();
+    return TsxJoinNewItem(new (arena) TsxRCDataFormItem, &list);
+}
+
 TsxRCDataFormItem* TsxRCDataFormList::Add(std::string_view FormKey) {
-    TsxRCDataFormItem* item = TsxSortCollectionOf::Add();
+    auto* item = static_cast<TsxRCDataFormItem*>(AddMadeBy(&MakeItem));
     item->FormName = rtl::Trim(FormKey);
     return item;
 }

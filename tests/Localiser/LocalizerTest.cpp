@@ -84,9 +84,9 @@ TEST_F(LocalizerTest, LoadFillsTheStoresAndWritesTheHeader) {
     EXPECT_EQ(forms.Items(1)->FormName, "TAbout");
     const TsxRCDataProperyList& main = forms.Items(0)->Properties();
     ASSERT_EQ(main.Count(), 3);
-    EXPECT_EQ(main.Items(0)->Value, "Main");
-    EXPECT_EQ(main.Items(1)->PropPath, "Label1.Caption");
-    EXPECT_EQ(main.Items(2)->Value, "Main again");
+    EXPECT_EQ(main.Items(0)->Value(), "Main");
+    EXPECT_EQ(main.Items(1)->PropPath(), "Label1.Caption");
+    EXPECT_EQ(main.Items(2)->Value(), "Main again");
     ExpectBracketsClosed();
 }
 
@@ -97,7 +97,8 @@ std::vector<std::string> FormStore(const TsxLocalizer& localizer) {
         const TsxRCDataFormItem* form = localizer.Forms().Items(f);
         std::string line = form->FormName + ":";
         for (int p = 0; p < form->Properties().Count(); ++p)
-            line += " " + form->Properties().Items(p)->PropPath + "=" + form->Properties().Items(p)->Value;
+            line += " " + std::string(form->Properties().Items(p)->PropPath()) + "=" +
+                    std::string(form->Properties().Items(p)->Value());
         lines.push_back(line);
     }
     return lines;

@@ -238,11 +238,11 @@ TEST(RCDataProperyList, TrimsThePathButNotTheValue) {
     TsxRCDataFormList forms;
     TsxRCDataProperyList& props = forms.Add("TMainForm")->Properties();
     TsxRCDataProperyItem* item = props.Add("  Label1.Caption ", "  text  ");
-    EXPECT_EQ(item->PropPath, "Label1.Caption");
-    EXPECT_EQ(item->Value, "  text  ");
+    EXPECT_EQ(item->PropPath(), "Label1.Caption");
+    EXPECT_EQ(item->Value(), "  text  ");
     props.Add("Label1.Caption", "again");
     ASSERT_EQ(props.Count(), 2);
-    EXPECT_EQ(props.Items(1)->Value, "again");
+    EXPECT_EQ(props.Items(1)->Value(), "again");
     forms.Clear(); // the form items free their property lists
     EXPECT_EQ(forms.Count(), 0);
 }

@@ -21,8 +21,8 @@ std::string FormatAsText(const TsxLocalizer& localizer) {
         const TsxRCDataProperyList& props = form->Properties();
         out += "  " + ListingText(AnsiToUtf8(form->FormName)) + ": " + std::to_string(props.Count()) + "\n";
         for (int p = 0; p < props.Count(); ++p)
-            out += "    " + ListingText(AnsiToUtf8(props.Items(p)->PropPath)) + "\t" +
-                   ListingText(AnsiToUtf8(props.Items(p)->Value)) + "\n";
+            out += "    " + ListingText(AnsiToUtf8(props.Items(p)->PropPath())) + "\t" +
+                   ListingText(AnsiToUtf8(props.Items(p)->Value())) + "\n";
     }
     return out;
 }
@@ -50,8 +50,8 @@ std::string FormatAsJson(const TsxLocalizer& localizer) {
             const TsxRCDataProperyItem* prop = form->Properties().Items(p);
             out += separator;
             out += "{\"form\":" + JsonString(AnsiToUtf8(form->FormName)) +
-                   ", \"path\":" + JsonString(AnsiToUtf8(prop->PropPath)) +
-                   ", \"text\":" + JsonString(AnsiToUtf8(prop->Value)) + "}";
+                   ", \"path\":" + JsonString(AnsiToUtf8(prop->PropPath())) +
+                   ", \"text\":" + JsonString(AnsiToUtf8(prop->Value())) + "}";
             separator = ",\n  ";
         }
     }

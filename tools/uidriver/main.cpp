@@ -254,7 +254,7 @@ std::vector<std::string> FormTexts(HWND main, const TsxLocalizer& language) {
     std::vector<std::string> texts;
     if (const TsxRCDataFormItem* entry = language.Forms().Find("TMainForm"))
         for (int i = 0; i < entry->Properties().Count(); ++i) {
-            const std::string& path = entry->Properties().Items(i)->PropPath;
+            const std::string path(entry->Properties().Items(i)->PropPath());
             texts.push_back(path + " = " + ShownText(main, path).value_or("<none>"));
         }
     return texts;
@@ -316,9 +316,9 @@ void Picker(const std::string& exe) {
               file.LangExt + ": the file translates the window");
         for (int p = 0; entry != nullptr && p < entry->Properties().Count(); ++p) {
             const TsxRCDataProperyItem& item = *entry->Properties().Items(p);
-            const std::optional<std::string> shown = ShownText(main, item.PropPath);
-            Check(shown == item.Value,
-                  file.LangExt + ": " + item.PropPath + " shows \"" + shown.value_or("<none>") + "\"");
+            const std::optional<std::string> shown = ShownText(main, std::string(item.PropPath()));
+            Check(shown == item.Value(), file.LangExt + ": " + std::string(item.PropPath()) + " shows \"" +
+                                             shown.value_or("<none>") + "\"");
         }
         // The title string (64990) follows the language, on the application and on the window.
         const WideString title = language.GetResourceString(64990);
