@@ -57,7 +57,13 @@ count_results() {
     else
       failed=$((failed + 1))
     fi
-  done < <(sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) [ .]*\(\*\*\*\)\{0,1\}\([A-Za-z]*\).*/\1 \3/p' "$log")
+  done < <(test_results "$log")
+}
+
+# "name result" per test of a CTest log, the last run's result for a test that was run again.
+test_results() {
+  sed -n 's/^ *\([0-9]*\/[0-9]* \)\{0,1\}Test *#[0-9]*: \([^ ]*\) [ .]*\(\*\*\*\)\{0,1\}\([A-Za-z]*\).*/\2 \4/p' "$1" |
+    awk '!($1 in result) { order[n++] = $1 } { result[$1] = $2 } END { for (i = 0; i < n; i++) print order[i], result[order[i]] }'
 }
 
 for preset in "${presets[@]}"; do
@@ -81,8 +87,15 @@ for preset in "${presets[@]}"; do
   fi
   rm -rf "$build/test-reports"
   echo "== $preset: test"
-  (cd "$build" && ctest --output-on-failure --timeout 600 -j "$(nproc)") | tee "$build/ctest.log"
+  # Under Wine a program now and then fails to start at all when the machine is busy (it ends at
+  # once, with no output): a failed Windows test is run once more, and the ones that needed it are
+  # named below.
+  repeat=()
+  [ "$preset" = windows ] && repeat=(--repeat until-pass:2)
+  (cd "$build" && ctest --output-on-failure --timeout 600 -j "$(nproc)" "${repeat[@]}") | tee "$build/ctest.log"
   [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  rerun=$(sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) [ .]*\*\*\*.*/\1/p' "$build/ctest.log" | tr '\n' ' ')
+  [ -z "$rerun" ] || echo "== $preset: failed on the first run: $rerun"
   count_results "$build" "$build/ctest.log"
   if [ "$preset" = windows ]; then stop_wineserver; wineserver_prefix=""; fi
 done

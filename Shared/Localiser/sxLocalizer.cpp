@@ -81,7 +81,8 @@ void TsxLocalizer::LoadFromFile(const AnsiString& FileName) {
     // capitals) then finds what Find would find, the first entry with that key, without walking the
     // store. With a handler the store is searched.
     const bool indexed = !OnProgress;
-    std::unordered_map<AnsiString, TsxRCDataFormItem*> formIndex;
+    // Keyed by the entries' own FormName, which lives as long as the entry.
+    std::unordered_map<std::string_view, TsxRCDataFormItem*, rtl::SameTextHash, rtl::SameTextEqual> formIndex;
     TsxRCDataFormItem* form = nullptr;
     TsxUpdateBracket forms(*forms_);
     for (int i = 0; i < reader.PropertyCount(); ++i) {
@@ -91,10 +92,13 @@ void TsxLocalizer::LoadFromFile(const AnsiString& FileName) {
             continue;
         if (form == nullptr || !form->IsFormName(entry->Form)) {
             if (indexed) {
-                TsxRCDataFormItem*& known = formIndex[rtl::UpperCase(rtl::TrimView(entry->Form))];
-                if (known == nullptr)
-                    known = forms_->Add(entry->Form);
-                form = known;
+                const auto known = formIndex.find(rtl::TrimView(entry->Form));
+                if (known != formIndex.end()) {
+                    form = known->second;
+                } else {
+                    form = forms_->Add(entry->Form);
+                    formIndex.emplace(form->FormName, form);
+                }
             } else {
                 form = forms_->Find(entry->Form);
                 if (form == nullptr)
