@@ -63,96 +63,56 @@ void AppendUnescaped(std::string_view Text, AnsiString& out) {
     }
 }
 
-// Whether eight bytes are all ASCII, and with Escaped none of them is a '%'.
-template <bool Escaped> bool PlainAscii(std::uint64_t eight) {
-    constexpr std::uint64_t kHigh = 0x8080808080808080u;
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    if (!Escaped)
-        return (eight & kHigh) == 0;
-    const std::uint64_t percent = eight ^ (kOnes * '%'); // a zero byte where eight has a '%'
-    return ((eight | ((percent - kOnes) & ~percent)) & kHigh) == 0;
-}
-
-// Whether a two-byte sequence starts at p.
-bool IsPair(const unsigned char* p, const unsigned char* end) {
-    return end - p >= 2 && (p[0] & 0xE0) == 0xC0 && IsContinuation(p[1]);
-}
-
-// The character of the two-byte sequence in the low 16 bits of w, its first byte lowest.
-char16_t Pair(std::uint64_t w) {
-    return static_cast<char16_t>(((w & 0x1F) << 6) | ((w >> 8) & 0x3F));
-}
-
-// Eight bytes, read as an integer on this little-endian machine, that hold four two-byte sequences.
-static_assert(std::endian::native == std::endian::little);
-constexpr std::uint64_t kPairMask = 0xC0E0C0E0C0E0C0E0u;
-constexpr std::uint64_t kPairBits = 0x80C080C080C080C0u;
-
 // Decodes the runs of ASCII and of two-byte sequences (Cyrillic, Greek, most of Latin) from p on
-// into o, ASCII eight bytes at a time while they last. Returns where it stopped: at end, at a byte
-// that starts anything else, or with Escaped at a '%'.
+// into o. Each step reads sixteen bytes and takes the run of one kind at p, up to sixteen ASCII
+// bytes or eight sequences; it writes sixteen units, of which it keeps as many as the run gives, so
+// that o needs room for 16 units beyond what the text gives. Returns where it stopped: at end, at a
+// byte that starts anything else, or with Escaped at a '%'.
+// The units that DecodeRuns may write beyond those it keeps.
+constexpr std::size_t kSpareUnits = 16;
+
 template <bool Escaped>
 const unsigned char* DecodeRuns(const unsigned char* p, const unsigned char* const end, char16_t*& o) {
+    const __m128i zero = _mm_setzero_si128();
     while (p < end) {
-        const unsigned char lead = *p;
-        if (lead < 0x80) {
-            if (end - p >= 16) {
-                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-                __m128i stops = x; // the high bit of a byte from 128 on
-                if (Escaped)
-                    stops = _mm_or_si128(stops, _mm_cmpeq_epi8(x, _mm_set1_epi8('%')));
-                if (_mm_movemask_epi8(stops) == 0) {
-                    const __m128i zero = _mm_setzero_si128();
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(x, zero));
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(x, zero));
-                    o += 16;
-                    p += 16;
-                    continue;
-                }
-            }
-            std::uint64_t eight = 0;
-            if (end - p >= 8 && (std::memcpy(&eight, p, 8), PlainAscii<Escaped>(eight))) {
-                for (int k = 0; k < 8; ++k)
-                    o[k] = p[k];
-                o += 8;
-                p += 8;
-                continue;
-            }
-            if (Escaped && lead == '%')
-                return p;
-            *o++ = lead;
-            ++p;
-        } else if (IsPair(p, end)) {
-            // A run of them, four at a time while they last.
-            do {
-                if (end - p >= 16) {
-                    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-                    const __m128i pairs = _mm_cmpeq_epi16(
-                        _mm_and_si128(x, _mm_set1_epi16(static_cast<short>(kPairMask & 0xFFFF))),
-                        _mm_set1_epi16(static_cast<short>(kPairBits & 0xFFFF)));
-                    if (_mm_movemask_epi8(pairs) == 0xFFFF) {
-                        const __m128i high = _mm_slli_epi16(_mm_and_si128(x, _mm_set1_epi16(0x1F)), 6);
-                        const __m128i low = _mm_and_si128(_mm_srli_epi16(x, 8), _mm_set1_epi16(0x3F));
-                        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_or_si128(high, low));
-                        o += 8;
-                        p += 16;
-                        continue;
-                    }
-                }
-                std::uint64_t eight = 0;
-                if (end - p >= 8 && (std::memcpy(&eight, p, 8), (eight & kPairMask) == kPairBits)) {
-                    for (int k = 0; k < 4; ++k)
-                        o[k] = Pair(eight >> (16 * k));
-                    o += 4;
-                    p += 8;
-                } else {
-                    *o++ = Pair(p[0] | (p[1] << 8));
-                    p += 2;
-                }
-            } while (IsPair(p, end));
+        const auto left = static_cast<std::size_t>(end - p);
+        __m128i x;
+        unsigned valid = 0xFFFF; // the bytes of x that belong to the text
+        if (left >= 16) {
+            x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         } else {
-            return p;
+            alignas(16) unsigned char tail[16] = {};
+            std::memcpy(tail, p, left);
+            x = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
+            valid = (1u << left) - 1;
         }
+        unsigned units = 0;
+        if (*p < 0x80) {
+            __m128i stops = x; // the high bit of a byte from 128 on
+            if (Escaped)
+                stops = _mm_or_si128(stops, _mm_cmpeq_epi8(x, _mm_set1_epi8('%')));
+            units = static_cast<unsigned>(
+                std::countr_zero(static_cast<unsigned>(_mm_movemask_epi8(stops)) | ~valid));
+            if (units == 0)
+                return p; // a '%'
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(x, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(x, zero));
+            p += units;
+        } else {
+            // 16-bit lanes, the first byte lowest: 110xxxxx 10yyyyyy gives xxxxxyyyyyy.
+            const __m128i pairs =
+                _mm_cmpeq_epi16(_mm_and_si128(x, _mm_set1_epi16(static_cast<short>(0xC0E0))),
+                                _mm_set1_epi16(static_cast<short>(0x80C0)));
+            const unsigned whole = static_cast<unsigned>(_mm_movemask_epi8(pairs)) & valid;
+            units = static_cast<unsigned>(std::countr_zero(~whole)) / 2;
+            if (units == 0)
+                return p;
+            const __m128i high = _mm_slli_epi16(_mm_and_si128(x, _mm_set1_epi16(0x1F)), 6);
+            const __m128i low = _mm_and_si128(_mm_srli_epi16(x, 8), _mm_set1_epi16(0x3F));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_or_si128(high, low));
+            p += 2 * units;
+        }
+        o += units;
     }
     return p;
 }
@@ -190,7 +150,7 @@ const unsigned char* DecodeSequence(const unsigned char* p, const unsigned char*
 }
 
 // Decodes into out, which has room for one unit per byte of Text (no byte gives more: a four-byte
-// sequence gives two). Returns the number of units written, 0 for a text that fails.
+// sequence gives two) and kSpareUnits more. Returns the number of units written, 0 for a text that fails.
 std::size_t DecodeUtf8Into(std::string_view Text, char16_t* out) {
     char16_t* o = out;
     const auto* p = reinterpret_cast<const unsigned char*>(Text.data());
@@ -223,6 +183,7 @@ WideString DecodeEntryText(std::string_view Text) {
 }
 
 void TsxTextDecoder::Reserve(std::size_t Units) {
+    Units += kSpareUnits;
     if (Units > capacity_) {
         capacity_ = std::max(Units, 2 * capacity_);
         buffer_ = std::make_unique_for_overwrite<char16_t[]>(capacity_);

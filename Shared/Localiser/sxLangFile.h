@@ -50,7 +50,7 @@ public:
     std::u16string_view Decoded() const { return {buffer_.get(), size_}; }
 
 private:
-    // Makes room for Units code units.
+    // Makes room for decoding a text of Units bytes.
     void Reserve(std::size_t Units);
 
     std::unique_ptr<char16_t[]> buffer_;
