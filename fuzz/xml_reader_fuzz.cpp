@@ -39,6 +39,11 @@ std::vector<std::string> Walk(const xml::TXmlElement& root) {
         seen.push_back(e->Attr("ID"));
         seen.push_back(e->Attr(e->Name(), "absent"));
         Require(e->AttrView(e->Name(), scratch, "absent") == seen.back());
+        std::string idScratch;
+        std::string nameScratch;
+        xml::TXmlAttrView attrs[] = {{"ID", &idScratch}, {e->Name(), &nameScratch, "absent"}};
+        Require(e->AttrAndTextViews(attrs, scratch) == seen[seen.size() - 3]);
+        Require(attrs[0].Value == seen[seen.size() - 2] && attrs[1].Value == seen.back());
         try {
             seen.push_back(std::to_string(e->IntAttr("ID", 0)));
         } catch (const EConvertError&) {

@@ -26,6 +26,9 @@ unsigned AnsiCodePage();
 // its default character ("?"); no best-fit substitution.
 std::u16string AnsiToWide(std::string_view text);
 std::string WideToAnsi(std::u16string_view text);
+// The same into out, whose capacity is kept: converting one text after another allocates only when
+// a text is longer than any before.
+void WideToAnsi(std::u16string_view text, std::string& out);
 
 // ---- Errors --------------------------------------------------------------------------------------
 

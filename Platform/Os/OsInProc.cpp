@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <emmintrin.h> // SSE2, which every x86-64 processor has
 #include <fcntl.h>
 #include <map>
 #include <strings.h>
@@ -96,27 +97,66 @@ std::u16string AnsiToWide(std::string_view text) {
     return out;
 }
 
-std::string WideToAnsi(std::u16string_view text) {
-    // The reverse of the high half, one byte per UTF-16 code unit; 0 where the code page lacks it.
-    struct Reverse {
-        explicit Reverse(const char16_t* high) : bytes(0x10000, 0) {
+void WideToAnsi(std::u16string_view text, std::string& out) {
+    // The byte of each UTF-16 code unit: itself below 128, the code page's byte for the high half,
+    // "?" where the code page lacks the character, so that converting is one look-up a unit. And the
+    // run of the high half that maps to consecutive units up to byte FF (the Cyrillic letters of
+    // 1251, Latin-1 in 1252), which is converted eight units at a time with ASCII.
+    struct Table {
+        explicit Table(const char16_t* high) : bytes(0x10000, '?') {
             for (int k = 0; k < 128; ++k)
-                bytes[high[k]] = static_cast<unsigned char>(0x80 + k);
+                bytes[static_cast<std::size_t>(k)] = static_cast<char>(k);
+            for (int k = 0; k < 128; ++k)
+                bytes[high[k]] = static_cast<char>(0x80 + k);
+            int first = 127;
+            while (first > 0 && high[first - 1] == high[first] - 1)
+                --first;
+            runStart = high[first];
+            runSize = static_cast<char16_t>(128 - first);
+            runOffset = static_cast<char16_t>(high[first] - (0x80 + first));
         }
-        std::vector<unsigned char> bytes;
+        std::vector<char> bytes;
+        char16_t runStart;
+        char16_t runSize;
+        char16_t runOffset; // unit minus byte within the run
     };
     // Never freed: texts are converted until the very end of the process, after static destruction.
-    static const Reverse* const reverse1251 = new Reverse(codepage::kHigh1251);
-    static const Reverse* const reverse1252 = new Reverse(codepage::kHigh1252);
-    const Reverse& reverse = CurrentCodePage() == 1251 ? *reverse1251 : *reverse1252;
-    std::string out(text.size(), '?');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char16_t c = text[i];
-        // Each half of a surrogate pair becomes a default character of its own, as on Windows.
-        unsigned char b = c < 0x80 ? static_cast<unsigned char>(c) : reverse.bytes[c];
-        if (c < 0x80 || b != 0)
-            out[i] = static_cast<char>(b);
+    static const Table* const table1251 = new Table(codepage::kHigh1251);
+    static const Table* const table1252 = new Table(codepage::kHigh1252);
+    const Table& table = CurrentCodePage() == 1251 ? *table1251 : *table1252;
+    const char* const bytes = table.bytes.data();
+    out.resize(text.size());
+    char* const o = out.data();
+    // Eight units at a time where each is ASCII or in the run: below 128 as it stands, in the run
+    // less the run's offset. Each half of a surrogate pair becomes a default character of its own,
+    // as on Windows.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lastAscii = _mm_set1_epi16(0x7F);
+    const __m128i runStart = _mm_set1_epi16(static_cast<short>(table.runStart));
+    const __m128i runLast = _mm_set1_epi16(static_cast<short>(table.runSize - 1));
+    const __m128i runOffset = _mm_set1_epi16(static_cast<short>(table.runOffset));
+    const auto atMost = [&](__m128i x, __m128i last) {
+        return _mm_cmpeq_epi16(_mm_subs_epu16(x, last), zero);
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i inRun = atMost(_mm_sub_epi16(x, runStart), runLast);
+        if (_mm_movemask_epi8(_mm_or_si128(atMost(x, lastAscii), inRun)) == 0xFFFF) {
+            const __m128i converted = _mm_sub_epi16(x, _mm_and_si128(inRun, runOffset));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(o + i), _mm_packus_epi16(converted, converted));
+        } else {
+            for (std::size_t k = i; k < i + 8; ++k)
+                o[k] = bytes[text[k]];
+        }
     }
+    for (; i < text.size(); ++i)
+        o[i] = bytes[text[i]];
+}
+
+std::string WideToAnsi(std::u16string_view text) {
+    std::string out;
+    WideToAnsi(text, out);
     return out;
 }
 

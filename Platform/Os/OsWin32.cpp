@@ -26,14 +26,20 @@ std::u16string AnsiToWide(std::string_view text) {
     return out;
 }
 
-std::string WideToAnsi(std::u16string_view text) {
+void WideToAnsi(std::u16string_view text, std::string& out) {
+    out.clear();
     if (text.empty())
-        return {};
+        return;
     auto* src = reinterpret_cast<LPCWSTR>(text.data());
     int len = static_cast<int>(text.size());
     int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, src, len, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
+    out.resize(static_cast<std::size_t>(n));
     WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, src, len, out.data(), n, nullptr, nullptr);
+}
+
+std::string WideToAnsi(std::u16string_view text) {
+    std::string out;
+    WideToAnsi(text, out);
     return out;
 }
 

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+
+#include <emmintrin.h> // SSE2, which every x86-64 processor has
 
 namespace xml {
 
@@ -50,6 +53,10 @@ constexpr std::size_t kMaxContentModelDepth = 1000;
 // need no bound check; the code looks at the position afterwards to tell the end from real markup.
 constexpr char kSentinel = '<';
 
+// The document's bytes are followed by the sentinel and then by this many more, so that the scans
+// that read a compact element again (below) may read sixteen bytes at a time.
+constexpr std::size_t kScanPadding = 15;
+
 constexpr std::string_view kBinarySignature = "< binary-xml >";
 
 enum CharClass : std::uint8_t {
@@ -59,7 +66,6 @@ enum CharClass : std::uint8_t {
     kTextStop = 8,   // ends a stretch of character data: '<', '&', ']'
     kAttrStop = 16,  // ends a stretch of an attribute value: '<', '&' and the two quotes
     kPubidChar = 32, // allowed in a public identifier
-    kTagStop = 64,   // ends a stretch of a checked start tag: '>' and the two quotes
 };
 
 constexpr std::array<std::uint8_t, 256> MakeCharClasses() {
@@ -78,8 +84,6 @@ constexpr std::array<std::uint8_t, 256> MakeCharClasses() {
             v |= kTextStop;
         if (c == '<' || c == '&' || c == '"' || c == '\'')
             v |= kAttrStop;
-        if (c == '>' || c == '"' || c == '\'')
-            v |= kTagStop;
         if (letter || digit || c == ' ' || c == '\r' || c == '\n' ||
             std::string_view("-'()+,./:=?;!*#@$_%").find(static_cast<char>(c)) != std::string_view::npos)
             v |= kPubidChar;
@@ -1354,29 +1358,51 @@ std::string_view Parser::EntityValue() {
 
 namespace {
 
+// The first byte from p on that is a, b or c, sixteen bytes at a time. It may read up to 15 bytes
+// beyond the one it returns, within the document's padding: the returned byte is at the latest the
+// sentinel, so one of the three must be '<' or be sure to stand before the end.
+const char* Find(const char* p, char a, char b, char c) {
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    const __m128i vc = _mm_set1_epi8(c);
+    for (;; p += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)), _mm_cmpeq_epi8(x, vc));
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)))
+            return p + std::countr_zero(mask);
+    }
+}
+
 // The position after the checked start tag whose name ends at p, and in empty whether the tag closes
 // the element itself: a '>' outside the quoted values ends it, and a '/' outside them stands only
 // just before that '>'.
 const char* SkipStartTag(const char* p, bool& empty) {
     for (;;) {
-        p = SkipUntil(p, kTagStop);
+        p = Find(p, '>', '"', '\'');
         if (*p == '>') {
             empty = p[-1] == '/';
             return p + 1;
         }
         const char quote = *p;
-        do
-            ++p;
-        while (*p != quote);
-        ++p;
+        p = Find(p + 1, quote, quote, quote) + 1;
     }
 }
 
 // Names are short: compared in place, without a call.
 bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
+    const std::size_t n = a.size();
+    if (n != b.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
+    const auto four = [](const char* p) {
+        std::uint32_t v = 0;
+        std::memcpy(&v, p, 4);
+        return v;
+    };
+    // Four to eight bytes (most names): the first four and the last four, which may overlap.
+    if (n >= 4 && n <= 8)
+        return four(a.data()) == four(b.data()) && four(a.data() + n - 4) == four(b.data() + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
         if (a[i] != b[i])
             return false;
     return true;
@@ -1389,6 +1415,23 @@ const char* Next(const char* p, char c) {
     return p;
 }
 
+// Appends what the checked reference at amp stands for; returns the position after its ';'.
+const char* AppendReference(const char* amp, std::string& out) {
+    const char* const semicolon = Next(amp, ';');
+    const std::string_view name(amp + 1, static_cast<std::size_t>(semicolon - amp - 1));
+    if (name[0] == '#') {
+        const bool hex = name[1] == 'x';
+        std::uint32_t value = 0;
+        for (const char c : name.substr(hex ? 2 : 1))
+            value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(rtl::HexDigitValue(c));
+        char bytes[4];
+        out.append(bytes, static_cast<std::size_t>(EncodeUtf8(value, bytes)));
+    } else {
+        out.append(PredefinedEntity(name));
+    }
+    return semicolon + 1;
+}
+
 // Appends the bytes of s with their references resolved.
 void AppendResolved(std::string_view s, std::string& out) {
     const char* p = s.data();
@@ -1399,51 +1442,57 @@ void AppendResolved(std::string_view s, std::string& out) {
         out.append(p, static_cast<std::size_t>(stop - p));
         if (stop == end)
             return;
-        const char* const semicolon = Next(stop, ';');
-        const std::string_view name(stop + 1, static_cast<std::size_t>(semicolon - stop - 1));
-        if (name[0] == '#') {
-            const bool hex = name[1] == 'x';
-            std::uint32_t value = 0;
-            for (const char c : name.substr(hex ? 2 : 1))
-                value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(rtl::HexDigitValue(c));
-            char bytes[4];
-            out.append(bytes, static_cast<std::size_t>(EncodeUtf8(value, bytes)));
-        } else {
-            out.append(PredefinedEntity(name));
-        }
-        p = semicolon + 1;
+        p = AppendReference(stop, out);
     }
 }
 
-// A value or run as a view: of the bytes themselves when they hold no reference, else of scratch.
-std::string_view Resolved(std::string_view s, std::string& scratch) {
-    if (s.find('&') == std::string_view::npos)
-        return s;
+// An attribute of a checked start tag as it stands: its name, its value between the quotes, and
+// whether the value holds a reference.
+struct RawAttr {
+    std::string_view name;
+    std::string_view value;
+    bool references = false;
+};
+
+// The value as a view: of the bytes themselves when they hold no reference, else of scratch.
+std::string_view Resolved(const RawAttr& attr, std::string& scratch) {
+    if (!attr.references)
+        return attr.value;
     scratch.clear();
-    AppendResolved(s, scratch);
+    AppendResolved(attr.value, scratch);
     return scratch;
 }
 
-// The raw value of the attribute `name` of the checked start tag whose element name ends at p.
-bool FindRawAttr(const char* p, std::string_view name, std::string_view& raw) {
-    for (;;) {
-        p = SkipWhile(p, kSpace);
-        if (*p == '>' || *p == '/')
-            return false;
-        const char* const attrName = p;
-        p = SkipWhile(p + 1, kNameChar);
-        const bool found = SameName(std::string_view(attrName, static_cast<std::size_t>(p - attrName)), name);
-        p = SkipWhile(SkipWhile(p, kSpace) + 1, kSpace); // '='
-        const char quote = *p++;
-        const char* const value = p;
-        while (*(p = SkipUntil(p, kAttrStop)) != quote)
-            ++p;
-        if (found) {
-            raw = std::string_view(value, static_cast<std::size_t>(p - value));
-            return true;
-        }
-        ++p;
+// The next attribute of the checked start tag from p on (just after the element's name or after the
+// previous value's closing quote). Returns the position after the value, or nullptr at the end of
+// the tag, with p left at its '>' or "/>".
+const char* NextRawAttr(const char*& p, RawAttr& attr) {
+    p = SkipWhile(p, kSpace);
+    if (*p == '>' || *p == '/')
+        return nullptr;
+    const char* const name = p;
+    const char* q = SkipWhile(p + 1, kNameChar);
+    attr.name = std::string_view(name, static_cast<std::size_t>(q - name));
+    q = SkipWhile(SkipWhile(q, kSpace) + 1, kSpace); // '='
+    const char quote = *q++;
+    const char* const value = q;
+    attr.references = false;
+    while (*(q = Find(q, quote, '&', quote)) != quote) {
+        attr.references = true;
+        ++q;
     }
+    attr.value = std::string_view(value, static_cast<std::size_t>(q - value));
+    return q + 1;
+}
+
+// The attribute `name` of the checked start tag whose element name ends at p.
+bool FindRawAttr(const char* p, std::string_view name, RawAttr& attr) {
+    while (const char* const next = NextRawAttr(p, attr)) {
+        if (SameName(attr.name, name))
+            return true;
+        p = next;
+    }
+    return false;
 }
 
 // The position after the end of the markup that starts at p with `open` and ends with `close`.
@@ -1456,6 +1505,14 @@ const char* SkipPast(const char* p, std::string_view open, std::string_view clos
 
 bool Blank(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
+}
+
+// The first byte from p on that ends a stretch of character data other than a lone ']': '<' or '&'.
+const char* SkipCharData(const char* p) {
+    p = Find(p, '<', '&', ']');
+    while (*p == ']')
+        p = Find(p + 1, '<', '&', ']');
+    return p;
 }
 
 // The text of a compact element whose content starts at p: the pieces of its whole content in
@@ -1484,9 +1541,7 @@ void AppendContentText(const char* p, std::string& out) {
                 inRun = true;
             }
             const char* const s = p;
-            p = SkipUntil(p, kTextStop);
-            while (*p == ']')
-                p = SkipUntil(p + 1, kTextStop);
+            p = SkipCharData(p);
             if (*p == '&') {
                 const char* const semicolon = Next(p, ';');
                 AppendResolved(std::string_view(s, static_cast<std::size_t>(semicolon + 1 - s)), out);
@@ -1521,6 +1576,31 @@ void AppendContentText(const char* p, std::string& out) {
             p = end;
         }
     }
+}
+
+// The text of a compact element whose content starts at p. Most elements hold one run of text, with
+// or without references, or nothing, before their end tag: that run is read in one pass; anything
+// else is read by AppendContentText.
+std::string_view ContentTextView(const char* content, std::string& scratch) {
+    const char* p = SkipCharData(content);
+    if (p[0] == '<' && p[1] == '/') {
+        const std::string_view run(content, static_cast<std::size_t>(p - content));
+        return Blank(run) ? std::string_view() : run;
+    }
+    scratch.clear();
+    if (*p == '&') {
+        scratch.append(content, static_cast<std::size_t>(p - content));
+        do {
+            const char* const s = AppendReference(p, scratch);
+            p = SkipCharData(s);
+            scratch.append(s, static_cast<std::size_t>(p - s));
+        } while (*p == '&');
+        if (p[1] == '/')
+            return Blank(scratch) ? std::string_view() : std::string_view(scratch);
+        scratch.clear();
+    }
+    AppendContentText(content, scratch);
+    return scratch;
 }
 
 } // namespace
@@ -1569,7 +1649,7 @@ bool TXmlElement::FindAttr(std::string_view name, std::string& scratch, std::str
             }
         return false;
     }
-    std::string_view raw;
+    RawAttr raw;
     if (!FindRawAttr(name_ + nameSize_, name, raw))
         return false;
     value = Resolved(raw, scratch);
@@ -1590,7 +1670,40 @@ std::string_view TXmlElement::AttrView(std::string_view name, std::string& scrat
 std::int32_t TXmlElement::IntAttr(std::string_view name, std::int32_t absent) const {
     std::string scratch;
     std::string_view value;
-    return FindAttr(name, scratch, value) ? rtl::StrToInt(value) : absent;
+    return FindAttr(name, scratch, value) ? IntValue(value) : absent;
+}
+
+std::int32_t IntValue(std::string_view value) {
+    // Up to nine decimal digits cannot overflow: the common case, without the general conversion.
+    if (value.empty() || value.size() > 9)
+        return rtl::StrToInt(value);
+    std::int32_t n = 0;
+    for (const char c : value) {
+        const auto digit = static_cast<unsigned>(c - '0');
+        if (digit > 9)
+            return rtl::StrToInt(value);
+        n = n * 10 + static_cast<std::int32_t>(digit);
+    }
+    return n;
+}
+
+std::string_view TXmlElement::AttrAndTextViews(std::span<TXmlAttrView> attrs, std::string& scratch) const {
+    if (StoredPart()) {
+        for (TXmlAttrView& attr : attrs)
+            attr.Value = AttrView(attr.Name, *attr.Scratch, attr.Absent);
+        return TextView(scratch);
+    }
+    for (TXmlAttrView& attr : attrs)
+        attr.Value = attr.Absent;
+    const char* p = name_ + nameSize_;
+    RawAttr raw;
+    while (const char* const next = NextRawAttr(p, raw)) {
+        for (TXmlAttrView& attr : attrs)
+            if (SameName(raw.name, attr.Name))
+                attr.Value = Resolved(raw, *attr.Scratch);
+        p = next;
+    }
+    return *p == '/' ? std::string_view() : ContentTextView(p + 1, scratch);
 }
 
 AnsiString TXmlElement::Text() const {
@@ -1632,19 +1745,7 @@ std::string_view TXmlElement::TextView(std::string& scratch) const {
     }
     bool empty = false;
     const char* const content = SkipStartTag(name_ + nameSize_, empty);
-    if (empty)
-        return {};
-    // Most elements hold one run of text, or nothing, before their end tag.
-    const char* p = SkipUntil(content, kTextStop);
-    while (*p == ']')
-        p = SkipUntil(p + 1, kTextStop);
-    if (p[0] == '<' && p[1] == '/') {
-        const std::string_view run(content, static_cast<std::size_t>(p - content));
-        return Blank(run) ? std::string_view() : run;
-    }
-    scratch.clear();
-    AppendContentText(content, scratch);
-    return scratch;
+    return empty ? std::string_view() : ContentTextView(content, scratch);
 }
 
 TXmlDocument::TXmlDocument() : tree_(std::make_unique<Tree>()) {}
@@ -1653,17 +1754,19 @@ TXmlDocument::~TXmlDocument() = default;
 
 void TXmlDocument::LoadFromFile(const AnsiString& fileName) {
     tree_ = std::make_unique<Tree>();
-    std::vector<char> bytes = rtl::ReadWholeFile(fileName, 1);
+    std::vector<char> bytes = rtl::ReadWholeFile(fileName, 1 + kScanPadding);
     bytes.push_back(kSentinel); // within the capacity: the file is held once
+    bytes.resize(bytes.size() + kScanPadding);
     Load(std::move(bytes));
 }
 
 void TXmlDocument::LoadXml(std::string_view bytes) {
     tree_ = std::make_unique<Tree>();
     std::vector<char> buffer;
-    buffer.reserve(bytes.size() + 1);
+    buffer.reserve(bytes.size() + 1 + kScanPadding);
     buffer.assign(bytes.begin(), bytes.end());
     buffer.push_back(kSentinel);
+    buffer.resize(buffer.size() + kScanPadding);
     Load(std::move(buffer));
 }
 
@@ -1671,7 +1774,7 @@ void TXmlDocument::Load(std::vector<char> buffer) {
     auto tree = std::make_unique<Tree>();
     tree->buffer = std::move(buffer);
     const char* begin = tree->buffer.data();
-    const char* end = begin + tree->buffer.size() - 1;
+    const char* end = begin + tree->buffer.size() - 1 - kScanPadding;
     if (static_cast<std::size_t>(end - begin) > kBinarySignature.size() &&
         std::string_view(begin, kBinarySignature.size()) == kBinarySignature)
         throw EXmlSyntaxError(1, 1, ResStr(SXmlBinaryForm));

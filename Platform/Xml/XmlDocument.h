@@ -9,12 +9,27 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
 namespace xml {
 
 class TXmlElement;
+
+// One attribute that TXmlElement::AttrAndTextViews reads: Value comes out as AttrView gives it, a
+// value with references resolved into Scratch, or Absent where the element has no such attribute.
+struct TXmlAttrView {
+    std::string_view Name;
+    std::string* Scratch = nullptr;
+    std::string_view Absent = {};
+    std::string_view Value = {};
+};
+
+// An attribute value as IntAttr converts it: a 32-bit signed integer (rtl::StrToInt); a value that
+// is not an integer raises EConvertError "'%s' is not a valid integer value".
+std::int32_t IntValue(std::string_view value);
+
 namespace detail {
 class Parser;
 } // namespace detail
@@ -65,6 +80,10 @@ public:
     // The same as a view: of the document when the text is one run without references, else of
     // scratch. Valid while the document lives and scratch is not changed.
     std::string_view TextView(std::string& scratch) const;
+
+    // AttrView of each of attrs and then TextView, with the start tag read once. Each attribute
+    // needs a scratch string of its own, and the text another.
+    std::string_view AttrAndTextViews(std::span<TXmlAttrView> attrs, std::string& scratch) const;
 
 private:
     friend class detail::Parser;

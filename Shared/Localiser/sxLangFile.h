@@ -50,6 +50,9 @@ public:
     std::u16string_view Decoded() const { return {buffer_.get(), size_}; }
 
 private:
+    // Makes room for decoding a text of Units bytes.
+    void Reserve(std::size_t Units);
+
     std::unique_ptr<char16_t[]> buffer_;
     std::size_t capacity_ = 0;
     std::size_t size_ = 0;
@@ -63,18 +66,19 @@ struct TsxLangFileHeader {
     AnsiString LangExt;
 };
 
-// An accepted String entry: a resource-string translation.
+// An accepted String entry: a resource-string translation, a view that stays valid until the reader
+// reads the next entry.
 struct TsxLangStringEntry {
     std::int32_t Identifier;
-    WideString Text;
+    std::u16string_view Text;
 };
 
-// An accepted Property entry: Form and Property as read (the stores trim them), views that stay
-// valid until the reader reads the next entry; the text converted to the ANSI code page.
+// An accepted Property entry: Form and Property as read (the stores trim them) and the text
+// converted to the ANSI code page, views that stay valid until the reader reads the next entry.
 struct TsxLangPropertyEntry {
     std::string_view Form;
     std::string_view Property;
-    AnsiString Text;
+    std::string_view Text;
 };
 
 class TsxLangFileReader {
@@ -108,8 +112,10 @@ private:
     xml::TXmlElementList strings_;
     xml::TXmlElementList properties_;
     // For the texts and values that the document cannot give as they stand.
+    mutable std::string id_;
     mutable std::string text_;
     mutable std::string form_;
     mutable std::string property_;
     mutable TsxTextDecoder decoder_;
+    mutable AnsiString ansi_; // the last property text in the ANSI code page
 };

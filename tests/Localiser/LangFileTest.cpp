@@ -68,7 +68,43 @@ INSTANTIATE_TEST_SUITE_P(
         // a run of two-byte sequences that ends inside one, or in a byte that does not continue it
         Utf8Case{"\xD0\x94\xD0\x94\xD0", u""}, Utf8Case{"\xD0\x94\xD0\x94\xD0x", u""},
         // an overlong sequence gives the character it spells
-        Utf8Case{"\xC1\xBF", u"\x7F"}));
+        Utf8Case{"\xC1\xBF", u"\x7F"},
+        // sixteen bytes at a time: ASCII (a "%" is no escape here) and eight two-byte sequences
+        Utf8Case{"0123456789abcdef%0123456789abcdef\x80", u"0123456789abcdef%0123456789abcdef\uFFFD"},
+        Utf8Case{"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\xD0\x9C\xD0\xB8\xD1\x80 ok",
+                 u"ПриветМир ok"},
+        Utf8Case{"\xD0\x94\xD0\x94\xD0\x94\xD0\x94\xD0\x94\xD0\x94\xD0\x94\xD0\x94\xD0x", u""}));
+
+// ---- Entry texts: %-escapes, then UTF-8 -----------------------------------------------------------
+
+class EntryCases : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(EntryCases, UnescapeThenDecode) {
+    EXPECT_EQ(DecodeEntryText(GetParam().input), GetParam().expected) << GetParam().input;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EntryCases,
+    ::testing::Values(
+        Utf8Case{"plain", u"plain"}, Utf8Case{"100%%", u"100%"}, Utf8Case{"%0D%0A", u"\r\n"},
+        Utf8Case{"a%4", u"a"}, Utf8Case{"%", u""}, Utf8Case{"x%G", u"x"}, Utf8Case{"%4G1", u"1"},
+        Utf8Case{"\xD0\x94%", u"Д"}, Utf8Case{"", u""},
+        // escapes that spell UTF-8, whole or in part
+        Utf8Case{"%D0%94", u"Д"}, Utf8Case{"\xD0%94", u"Д"}, Utf8Case{"%E2%82%AC", u"€"},
+        Utf8Case{"%41\xD0\x94%%%E2\x82%AC", u"AД%€"},
+        // an escape that leaves a sequence unfinished, or breaks one, loses the whole text
+        Utf8Case{"ok %D0", u""}, Utf8Case{"\xD0\x94 %D0x", u""}, Utf8Case{"\xE2%82x", u""},
+        // a broken sequence before an escape, and one after it
+        Utf8Case{"abc\xE2\x82x%41", u""}, Utf8Case{"%41abc\xE2\x82", u""},
+        // not UTF-8 but no failure, before and after escapes
+        Utf8Case{"\xFF%41\x80", u"\uFFFDA\uFFFD"}, Utf8Case{"%FF", u"\uFFFD"},
+        Utf8Case{"\xE2\x82\xAC%41\xF0\x9F\x98\x80", u"€A\U0001F600"},
+        // Cyrillic and ASCII with line breaks, and escapes after sixteen-byte stretches
+        Utf8Case{"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82%0D%0A\xD0\xBC\xD0\xB8\xD1\x80",
+                 u"Привет\r\nмир"},
+        Utf8Case{"0123456789abcdef%41ghijklmnopqrstuv%", u"0123456789abcdefAghijklmnopqrstuv"},
+        Utf8Case{"01234567%%89abcdef0123456789", u"01234567%89abcdef0123456789"},
+        Utf8Case{"\xD0\x94\xD0\x94\xD0\x94\xD0\x94\xD0\x94\xD0\x94\xD0\x94\xD0\x94%D0%94", u"ДДДДДДДДД"}));
 
 // ---- Reading files ---------------------------------------------------------------------------------
 

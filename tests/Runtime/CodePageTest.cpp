@@ -54,6 +54,32 @@ TEST(CodePage, CharactersTheCodePageLacksBecomeItsDefaultCharacter) {
     EXPECT_EQ(rtl::AnsiToWide(""), u"");
 }
 
+// Every UTF-16 code unit, in one text: what AnsiToWide makes of some byte goes back to that byte,
+// every other unit becomes "?"; and the conversion into a kept string gives the same.
+TEST(CodePage, EveryUnitConvertsToItsByteOrTheDefaultCharacter) {
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    const WideString wide = rtl::AnsiToWide(all);
+    std::string expected(0x10000, '?');
+    for (int b = 0; b < 256; ++b)
+        expected[wide[static_cast<std::size_t>(b)]] = static_cast<char>(b);
+    std::u16string units(0x10000, u'\0');
+    for (std::size_t c = 0; c < units.size(); ++c)
+        units[c] = static_cast<char16_t>(c);
+    const std::string converted = rtl::WideToAnsi(units);
+    ASSERT_EQ(converted.size(), expected.size());
+    for (std::size_t c = 0; c < units.size(); ++c)
+        EXPECT_EQ(converted[c], expected[c]) << std::hex << c;
+    std::string kept(0x10010, 'x');
+    os::WideToAnsi(units, kept);
+    EXPECT_EQ(kept, converted);
+    os::WideToAnsi(u"ab", kept);
+    EXPECT_EQ(kept, "ab");
+    os::WideToAnsi(u"", kept);
+    EXPECT_EQ(kept, "");
+}
+
 TEST(CodePage, EmbeddedNulBytesSurvive) {
     const std::string ansi("a\0b", 3);
     EXPECT_EQ(rtl::AnsiToWide(ansi), std::u16string(u"a\0b", 3));

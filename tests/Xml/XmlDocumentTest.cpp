@@ -52,42 +52,55 @@ TEST_P(TextRules, RootText) {
         EXPECT_EQ(doc.Root().Text(), GetParam().text) << xml;
         std::string scratch;
         EXPECT_EQ(doc.Root().TextView(scratch), GetParam().text) << xml;
+        EXPECT_EQ(doc.Root().AttrAndTextViews({}, scratch), GetParam().text) << xml;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Xml, TextRules,
-    testing::Values(TextCase{"PiecesJoinedWithOneSpace", "<a>x<b>y</b>z</a>", "x y z"},
-                    TextCase{"BlankRunsDropped", "<a>  <b>y</b>  </a>", "y"},
-                    TextCase{"SpaceKeptAroundText", "<a> x </a>", " x "},
-                    TextCase{"EmptyElement", "<a/>", ""}, TextCase{"EmptyPair", "<a></a>", ""},
-                    TextCase{"EmptyChildAddsNothing", "<a>x<b/>y</a>", "x y"},
-                    TextCase{"NestedChildren", "<a><b>1<c>2</c></b><d>3</d></a>", "1 2 3"},
-                    TextCase{"ControlBytesCountAsBlank", "<a>\x01\x1f <b>y</b>\t\r\n</a>", "y"},
-                    TextCase{"LineBreaksKeptAsTheyStand", "<a>one\r\ntwo</a>", "one\r\ntwo"},
-                    TextCase{"PredefinedEntities", "<a>&lt;&gt;&amp;&apos;&quot;</a>", "<>&'\""},
-                    TextCase{"ReferenceJoinsItsRun", "<a>x&amp;y</a>", "x&y"},
-                    TextCase{"BlankCharacterReferenceIsBlank", "<a>&#32;&#x9;<b>y</b></a>", "y"},
-                    TextCase{"ReferenceMakesRunNonBlank", "<a> &amp; </a>", " & "},
-                    TextCase{"CDataAsItStands", "<a><![CDATA[<x> &amp; ]]]></a>", "<x> &amp; ]"},
-                    TextCase{"CDataIsItsOwnPiece", "<a>x<![CDATA[y]]>z</a>", "x y z"},
-                    TextCase{"BlankCDataIsKept", "<a>x<![CDATA[  ]]>z</a>", "x    z"},
-                    TextCase{"EmptyCDataAddsNothing", "<a>x<![CDATA[]]>z</a>", "x z"},
-                    TextCase{"CommentSplitsRuns", "<a>x<!-- c -->y</a>", "x y"},
-                    TextCase{"ProcessingInstructionSplitsRuns", "<a>x<?pi data?>y</a>", "x y"},
-                    TextCase{"CommentBetweenBlanks", "<a>  <!-- c -->  </a>", ""},
-                    TextCase{"SingleBracketsInText", "<a>]] ]>a]</a>", "]] ]>a]"},
-                    TextCase{"Utf8BytesUntouched", "<a>\xD0\xA2\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82</a>",
-                             "\xD0\xA2\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82"},
-                    TextCase{"NulByteIsData", std::string("<a>x\0y</a>", 10), std::string("x\0y", 3)},
-                    TextCase{"GreaterThanInText", "<a>a > b</a>", "a > b"},
-                    TextCase{"TagsInsideAttributeValues", "<a x='>'>1<b y=\"/>\">2</b>3</a>", "1 2 3"},
-                    TextCase{"EmptyChildWithAttributes", "<a>1<b y='/'/>2</a>", "1 2"},
-                    TextCase{"EndTagWithSpace", "<a>1<b>2</b >3</a >", "1 2 3"},
-                    TextCase{"MarkupInsideComment", "<a>1<!-- <b> -->2</a>", "1 2"},
-                    TextCase{"MarkupInsideProcessingInstruction", "<a>1<?pi <b> ?>2</a>", "1 2"},
-                    TextCase{"ReferencesInAChildsText", "<a><b>&lt;&#x41;</b>&amp;</a>", "<A &"},
-                    TextCase{"BlankCDataInAChild", "<a><b><![CDATA[ ]]></b>x</a>", "  x"}),
+    testing::Values(
+        TextCase{"PiecesJoinedWithOneSpace", "<a>x<b>y</b>z</a>", "x y z"},
+        TextCase{"BlankRunsDropped", "<a>  <b>y</b>  </a>", "y"},
+        TextCase{"SpaceKeptAroundText", "<a> x </a>", " x "}, TextCase{"EmptyElement", "<a/>", ""},
+        TextCase{"EmptyPair", "<a></a>", ""}, TextCase{"EmptyChildAddsNothing", "<a>x<b/>y</a>", "x y"},
+        TextCase{"NestedChildren", "<a><b>1<c>2</c></b><d>3</d></a>", "1 2 3"},
+        TextCase{"ControlBytesCountAsBlank", "<a>\x01\x1f <b>y</b>\t\r\n</a>", "y"},
+        TextCase{"LineBreaksKeptAsTheyStand", "<a>one\r\ntwo</a>", "one\r\ntwo"},
+        TextCase{"PredefinedEntities", "<a>&lt;&gt;&amp;&apos;&quot;</a>", "<>&'\""},
+        TextCase{"ReferenceJoinsItsRun", "<a>x&amp;y</a>", "x&y"},
+        TextCase{"BlankCharacterReferenceIsBlank", "<a>&#32;&#x9;<b>y</b></a>", "y"},
+        TextCase{"ReferenceMakesRunNonBlank", "<a> &amp; </a>", " & "},
+        TextCase{"CDataAsItStands", "<a><![CDATA[<x> &amp; ]]]></a>", "<x> &amp; ]"},
+        TextCase{"CDataIsItsOwnPiece", "<a>x<![CDATA[y]]>z</a>", "x y z"},
+        TextCase{"BlankCDataIsKept", "<a>x<![CDATA[  ]]>z</a>", "x    z"},
+        TextCase{"EmptyCDataAddsNothing", "<a>x<![CDATA[]]>z</a>", "x z"},
+        TextCase{"CommentSplitsRuns", "<a>x<!-- c -->y</a>", "x y"},
+        TextCase{"ProcessingInstructionSplitsRuns", "<a>x<?pi data?>y</a>", "x y"},
+        TextCase{"CommentBetweenBlanks", "<a>  <!-- c -->  </a>", ""},
+        TextCase{"SingleBracketsInText", "<a>]] ]>a]</a>", "]] ]>a]"},
+        TextCase{"Utf8BytesUntouched", "<a>\xD0\xA2\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82</a>",
+                 "\xD0\xA2\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82"},
+        TextCase{"NulByteIsData", std::string("<a>x\0y</a>", 10), std::string("x\0y", 3)},
+        TextCase{"GreaterThanInText", "<a>a > b</a>", "a > b"},
+        TextCase{"TagsInsideAttributeValues", "<a x='>'>1<b y=\"/>\">2</b>3</a>", "1 2 3"},
+        TextCase{"EmptyChildWithAttributes", "<a>1<b y='/'/>2</a>", "1 2"},
+        TextCase{"EndTagWithSpace", "<a>1<b>2</b >3</a >", "1 2 3"},
+        TextCase{"MarkupInsideComment", "<a>1<!-- <b> -->2</a>", "1 2"},
+        TextCase{"MarkupInsideProcessingInstruction", "<a>1<?pi <b> ?>2</a>", "1 2"},
+        TextCase{"ReferencesInAChildsText", "<a><b>&lt;&#x41;</b>&amp;</a>", "<A &"},
+        TextCase{"BlankCDataInAChild", "<a><b><![CDATA[ ]]></b>x</a>", "  x"},
+        TextCase{"BlankReferencesOnly", "<a>&#32; &#x9;</a>", ""},
+        TextCase{"ReferencesThenAChild", "<a>x&amp;y<b>z</b></a>", "x&y z"},
+        TextCase{"ReferencesThenAComment", "<a>&lt;x<!-- c -->y&gt;</a>", "<x y>"},
+        TextCase{"ReferencesThenCData", "<a>x&amp;<![CDATA[y]]></a>", "x& y"},
+        // stretches longer than the scans' sixteen bytes, stops on either side of a block
+        TextCase{"LongRun", "<a>0123456789abcdef0123456789abcdef!</a>", "0123456789abcdef0123456789abcdef!"},
+        TextCase{"LongRunWithLateStops",
+                 "<a>0123456789abcde]0123456789abcdef]]x&amp;0123456789abcdef&lt;</a>",
+                 "0123456789abcde]0123456789abcdef]]x&0123456789abcdef<"},
+        TextCase{"LongRunThenAChild", "<a>0123456789abcdef0<b>0123456789abcdef0</b></a>",
+                 "0123456789abcdef0 0123456789abcdef0"},
+        TextCase{"LongStartTag", "<a x='0123456789abcdef&gt;' y=\"0123456789abcdef'\">t</a>", "t"}),
     [](const auto& info) { return info.param.name; });
 
 struct CharRefCase {
@@ -133,6 +146,10 @@ TEST_P(AttributeValues, Value) {
         EXPECT_EQ(doc.Root().Attr(GetParam().attr, "<absent>"), GetParam().value) << xml;
         std::string scratch;
         EXPECT_EQ(doc.Root().AttrView(GetParam().attr, scratch, "<absent>"), GetParam().value) << xml;
+        std::string text;
+        xml::TXmlAttrView view{GetParam().attr, &scratch, "<absent>"};
+        doc.Root().AttrAndTextViews({&view, 1}, text);
+        EXPECT_EQ(view.Value, GetParam().value) << xml;
     }
 }
 
@@ -152,7 +169,13 @@ INSTANTIATE_TEST_SUITE_P(
                     AttrCase{"SecondOfSeveral", "<a x='1' y='2' z='3'/>", "y", "2"},
                     AttrCase{"NameCharacters", "<a _x.y-z:9='v'/>", "_x.y-z:9", "v"},
                     AttrCase{"Utf8Name", "<a \xD0\xB8\xD0\xBC\xD1\x8F='v'/>", "\xD0\xB8\xD0\xBC\xD1\x8F",
-                             "v"}),
+                             "v"},
+                    AttrCase{"LongNamesOfOneSize", "<a abcdefghi='1' abcdefghj='2'/>", "abcdefghj", "2"},
+                    AttrCase{"NamesDifferingInTheMiddle", "<a abcXefg='1' abcdefg='2'/>", "abcdefg", "2"},
+                    AttrCase{"LongValueWithLateReference", "<a x='0123456789abcdef0123&amp;z'/>", "x",
+                             "0123456789abcdef0123&z"},
+                    AttrCase{"LongValueWithTheOtherQuote", "<a x='0123456789abcdef\"q' y='2'/>", "x",
+                             "0123456789abcdef\"q"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(XmlAttributes, ManyAttributesWithTheSameStartAreDistinct) {
@@ -166,13 +189,21 @@ TEST(XmlAttributes, ManyAttributesWithTheSameStartAreDistinct) {
 }
 
 TEST(XmlAttributes, IntAttr) {
-    const Loaded doc("<a id='1033' neg='-5' hex='$1F' big='99999999999' word='abc' empty=''/>");
+    const Loaded doc(
+        "<a id='1033' neg='-5' hex='$1F' big='99999999999' word='abc' empty='' nine='999999999' "
+        "max='2147483647' over='2147483648' zeros='0012' plus='+7' digitThenWord='12a' ref='&#52;2'/>");
     const TXmlElement& a = doc.Root();
     EXPECT_EQ(a.IntAttr("id", 0), 1033);
     EXPECT_EQ(a.IntAttr("neg", 0), -5);
     EXPECT_EQ(a.IntAttr("hex", 0), 31);
     EXPECT_EQ(a.IntAttr("missing", 42), 42);
-    for (const char* bad : {"big", "word", "empty"}) {
+    EXPECT_EQ(a.IntAttr("nine", 0), 999999999);
+    EXPECT_EQ(a.IntAttr("max", 0), 2147483647);
+    EXPECT_EQ(a.IntAttr("zeros", 0), 12);
+    EXPECT_EQ(a.IntAttr("plus", 0), 7);
+    EXPECT_EQ(a.IntAttr("ref", 0), 42);
+    EXPECT_EQ(xml::IntValue("65535"), 65535);
+    for (const char* bad : {"big", "word", "empty", "over", "digitThenWord"}) {
         try {
             a.IntAttr(bad, 0);
             ADD_FAILURE() << bad << " was accepted";
@@ -195,6 +226,37 @@ TEST(XmlTree, ViewsOfTheDocumentWhereNothingIsResolved) {
     EXPECT_EQ(scratch, "a&b");
     EXPECT_EQ(doc.Root().FirstChild("t")->TextView(scratch).data(), scratch.data());
     EXPECT_EQ(scratch, "a&b");
+    std::string value = "unchanged";
+    scratch = "unchanged";
+    xml::TXmlAttrView v{"v", &value};
+    EXPECT_EQ(s.AttrAndTextViews({&v, 1}, scratch), "text");
+    EXPECT_EQ(v.Value, "plain");
+    EXPECT_EQ(value, "unchanged");
+    EXPECT_EQ(scratch, "unchanged");
+}
+
+// AttrAndTextViews reads what AttrView and TextView read, absent attributes and several at once
+// included, in both kinds of tree.
+TEST(XmlAttributes, SeveralWithTheTextInOneReading) {
+    struct Case {
+        std::string xml;
+        std::string one, two, three, text;
+    };
+    for (const Case& c :
+         {Case{"<a one='1' two='t&amp;o' three=''>text &lt;here&gt;</a>", "1", "t&o", "", "text <here>"},
+          Case{"<a three=\"3\" one='1'/>", "1", "none", "3", ""},
+          Case{"<a>x<b one='2'/></a>", "none", "none", "none", "x"}})
+        for (const std::string& xml : BothTrees(c.xml)) {
+            const Loaded doc(xml);
+            std::string s1, s2, s3, s4, text;
+            xml::TXmlAttrView attrs[] = {
+                {"two", &s1, "none"}, {"missing", &s2, "none"}, {"one", &s3, "none"}, {"three", &s4, "none"}};
+            EXPECT_EQ(doc.Root().AttrAndTextViews(attrs, text), c.text) << xml;
+            EXPECT_EQ(attrs[0].Value, c.two) << xml;
+            EXPECT_EQ(attrs[1].Value, "none") << xml;
+            EXPECT_EQ(attrs[2].Value, c.one) << xml;
+            EXPECT_EQ(attrs[3].Value, c.three) << xml;
+        }
 }
 
 TEST(XmlTree, Navigation) {
