@@ -71,7 +71,7 @@ void TsxLocalizer::LoadFromFile(const AnsiString& FileName) {
     for (int i = 0; i < reader.StringCount(); ++i) {
         Progress(total, ++current);
         if (auto entry = reader.ReadString(i))
-            resourceStrings_->Add(entry->Identifier, WideString(entry->Text));
+            resourceStrings_->Add(entry->Identifier, entry->Text);
     }
     strings.Close();
 
@@ -105,7 +105,7 @@ void TsxLocalizer::LoadFromFile(const AnsiString& FileName) {
                     form = forms_->Add(entry->Form);
             }
         }
-        form->Properties().Add(entry->Property, AnsiString(entry->Text));
+        form->Properties().Add(entry->Property, entry->Text);
     }
     forms.Close();
 
