@@ -120,10 +120,10 @@ TResourceStream::TResourceStream(os::ModuleHandle module, const AnsiString& reso
 
 namespace rtl {
 
-std::vector<char> ReadWholeFile(const AnsiString& fileName, std::size_t spare) {
+TByteBuffer ReadWholeFile(const AnsiString& fileName, std::size_t spare) {
     TFileStream file(fileName, os::FileMode::ReadDenyWrite);
     const auto size = static_cast<std::size_t>(file.Size());
-    std::vector<char> bytes;
+    TByteBuffer bytes;
     bytes.reserve(size + spare);
     bytes.resize(size);
     file.ReadBuffer(bytes.data(), static_cast<std::int64_t>(size));

@@ -5,6 +5,9 @@
 #include "RtlStrings.h"
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 class TStream {
@@ -94,7 +97,19 @@ public:
 };
 
 namespace rtl {
-// The whole content of a file, read through a TFileStream opened for reading, in a vector with room
+// An allocator whose containers leave the elements they make with no value uninitialised, as new T
+// does: a buffer that is about to be filled whole is not zeroed first.
+template <class T> struct TUninitializedAllocator : std::allocator<T> {
+    template <class U> void construct(U* p) noexcept(noexcept(::new (static_cast<void*>(p)) U)) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using TByteBuffer = std::vector<char, TUninitializedAllocator<char>>;
+
+// The whole content of a file, read through a TFileStream opened for reading, in a buffer with room
 // for spare more bytes (so that a reader can append an end marker without growing it).
-std::vector<char> ReadWholeFile(const AnsiString& fileName, std::size_t spare = 0);
+TByteBuffer ReadWholeFile(const AnsiString& fileName, std::size_t spare = 0);
 } // namespace rtl

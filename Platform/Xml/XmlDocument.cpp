@@ -227,7 +227,7 @@ std::string_view PredefinedEntity(std::string_view name) {
 } // namespace
 
 struct TXmlDocument::Tree {
-    std::vector<char> buffer; // the document's bytes followed by the scan sentinel
+    rtl::TByteBuffer buffer; // the document's bytes followed by the scan sentinel and the padding
     Arena arena;
     const TXmlElement* root = nullptr;
     AnsiString version = "1.0";
@@ -1754,23 +1754,23 @@ TXmlDocument::~TXmlDocument() = default;
 
 void TXmlDocument::LoadFromFile(const AnsiString& fileName) {
     tree_ = std::make_unique<Tree>();
-    std::vector<char> bytes = rtl::ReadWholeFile(fileName, 1 + kScanPadding);
+    rtl::TByteBuffer bytes = rtl::ReadWholeFile(fileName, 1 + kScanPadding);
     bytes.push_back(kSentinel); // within the capacity: the file is held once
-    bytes.resize(bytes.size() + kScanPadding);
+    bytes.insert(bytes.end(), kScanPadding, '\0');
     Load(std::move(bytes));
 }
 
 void TXmlDocument::LoadXml(std::string_view bytes) {
     tree_ = std::make_unique<Tree>();
-    std::vector<char> buffer;
+    rtl::TByteBuffer buffer;
     buffer.reserve(bytes.size() + 1 + kScanPadding);
     buffer.assign(bytes.begin(), bytes.end());
     buffer.push_back(kSentinel);
-    buffer.resize(buffer.size() + kScanPadding);
+    buffer.insert(buffer.end(), kScanPadding, '\0');
     Load(std::move(buffer));
 }
 
-void TXmlDocument::Load(std::vector<char> buffer) {
+void TXmlDocument::Load(rtl::TByteBuffer buffer) {
     auto tree = std::make_unique<Tree>();
     tree->buffer = std::move(buffer);
     const char* begin = tree->buffer.data();

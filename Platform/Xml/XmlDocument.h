@@ -6,6 +6,7 @@
 #pragma once
 
 #include "RtlStrings.h"
+#include "Streams.h"
 
 #include <cstdint>
 #include <memory>
@@ -131,7 +132,7 @@ public:
 
 private:
     struct Tree;
-    void Load(std::vector<char> buffer);
+    void Load(rtl::TByteBuffer buffer);
     std::unique_ptr<Tree> tree_;
 };
 

@@ -49,7 +49,7 @@ void Write(const std::string& path, const std::string& bytes) {
 }
 
 std::string ReadSource(const std::string& abbr) {
-    const std::vector<char> bytes =
+    const rtl::TByteBuffer bytes =
         rtl::ReadWholeFile(std::string(QRL_LANG_SOURCE) + "/" + abbr + "/Quorlin." + abbr);
     return {bytes.begin(), bytes.end()};
 }
@@ -233,7 +233,7 @@ TEST_F(PickerTest, WhatIsNoChoiceChangesNothing) {
     form.LanguageItemClick(nullptr);
     form.SetLanguage(0x7FFF);
     const std::string path = LangFile(FirstAbbr());
-    const std::vector<char> kept = rtl::ReadWholeFile(path);
+    const rtl::TByteBuffer kept = rtl::ReadWholeFile(path);
     ASSERT_TRUE(DeleteFileA(path.c_str()));
     Entry(FirstAbbr()).Click();
     Write(path, std::string(kept.begin(), kept.end()));

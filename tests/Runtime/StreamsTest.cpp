@@ -21,7 +21,7 @@ void WriteText(const std::string& path, std::string_view text) {
 TEST_F(FileStreamTest, CreateReplacesAnExistingFile) {
     WriteText(Path("a.txt"), "a longer first content");
     WriteText(Path("a.txt"), "short");
-    std::vector<char> bytes = rtl::ReadWholeFile(Path("a.txt"));
+    const rtl::TByteBuffer bytes = rtl::ReadWholeFile(Path("a.txt"));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "short");
 }
 

@@ -106,7 +106,7 @@ std::string NativeSource(const std::string& name, const std::string& input, std:
 }
 
 int Run(const CommandLine& line) {
-    std::vector<char> source = rtl::ReadWholeFile(line.files[0]);
+    const rtl::TByteBuffer source = rtl::ReadWholeFile(line.files[0]);
     formc::CompiledForm form =
         formc::CompileForm(std::string_view(source.data(), source.size()), line.files[0], line.options);
     std::string name = formc::ResourceName(form);

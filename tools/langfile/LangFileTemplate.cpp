@@ -69,7 +69,7 @@ std::string FormatStrings(const std::vector<TStringTemplateRecord>& records, boo
 
 std::string FormatTemplate(const AnsiString& fileName, bool json) {
     TemplateKind kind = KindOf(fileName);
-    std::vector<char> file = rtl::ReadWholeFile(fileName);
+    const rtl::TByteBuffer file = rtl::ReadWholeFile(fileName);
     std::string_view bytes(file.data(), file.size());
     try {
         return kind == TemplateKind::Forms ? FormatForms(ReadFormTemplate(bytes), json)
