@@ -53,8 +53,8 @@ constexpr std::size_t kMaxContentModelDepth = 1000;
 // need no bound check; the code looks at the position afterwards to tell the end from real markup.
 constexpr char kSentinel = '<';
 
-// The document's bytes are followed by the sentinel and then by this many more, so that the scans
-// that read a compact element again (below) may read sixteen bytes at a time.
+// The document's bytes, and each entity's replacement text, are followed by the sentinel and then by
+// this many more, so that the scans may read sixteen bytes at a time.
 constexpr std::size_t kScanPadding = 15;
 
 constexpr std::string_view kBinarySignature = "< binary-xml >";
@@ -62,10 +62,8 @@ constexpr std::string_view kBinarySignature = "< binary-xml >";
 enum CharClass : std::uint8_t {
     kNameStart = 1,
     kNameChar = 2,
-    kSpace = 4,      // the XML white space: space, tab, line feed, carriage return
-    kTextStop = 8,   // ends a stretch of character data: '<', '&', ']'
-    kAttrStop = 16,  // ends a stretch of an attribute value: '<', '&' and the two quotes
-    kPubidChar = 32, // allowed in a public identifier
+    kSpace = 4,     // the XML white space: space, tab, line feed, carriage return
+    kPubidChar = 8, // allowed in a public identifier
 };
 
 constexpr std::array<std::uint8_t, 256> MakeCharClasses() {
@@ -80,10 +78,6 @@ constexpr std::array<std::uint8_t, 256> MakeCharClasses() {
             v |= kNameChar;
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
             v |= kSpace;
-        if (c == '<' || c == '&' || c == ']')
-            v |= kTextStop;
-        if (c == '<' || c == '&' || c == '"' || c == '\'')
-            v |= kAttrStop;
         if (letter || digit || c == ' ' || c == '\r' || c == '\n' ||
             std::string_view("-'()+,./:=?;!*#@$_%").find(static_cast<char>(c)) != std::string_view::npos)
             v |= kPubidChar;
@@ -105,20 +99,96 @@ inline const char* SkipWhile(const char* p, CharClass cls) {
     return p;
 }
 
-// The first byte from p on that is of the class, four bytes at a step; it reads no byte beyond the one
-// it returns. The scan sentinel must stop it.
-inline const char* SkipUntil(const char* p, CharClass cls) {
-    for (;;) {
-        if (Is(p[0], cls))
-            return p;
-        if (Is(p[1], cls))
-            return p + 1;
-        if (Is(p[2], cls))
-            return p + 2;
-        if (Is(p[3], cls))
-            return p + 3;
-        p += 4;
+// The first byte from p on that is a, b or c, sixteen bytes at a time. It may read up to 15 bytes
+// beyond the one it returns, within the buffer's padding: the returned byte is at the latest the
+// sentinel, so one of the three must be '<' or be sure to stand before the end.
+inline const char* Find(const char* p, char a, char b, char c) {
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    const __m128i vc = _mm_set1_epi8(c);
+    for (;; p += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)), _mm_cmpeq_epi8(x, vc));
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)))
+            return p + std::countr_zero(mask);
     }
+}
+
+// The bytes of x that lie in lo .. lo + n - 1 (as unsigned bytes), as a byte mask.
+inline __m128i InRange(__m128i x, unsigned char lo, unsigned char n) {
+    const __m128i shifted = _mm_add_epi8(x, _mm_set1_epi8(static_cast<char>(0x80 - lo)));
+    return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(0x80 + n)));
+}
+
+// The first byte from p on that is not a name character, sixteen bytes at a time (reading within the
+// buffer's padding). The scan sentinel stops it.
+inline const char* SkipNameChars(const char* p) {
+    for (;; p += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i letter = InRange(_mm_or_si128(x, _mm_set1_epi8(0x20)), 'a', 26);
+        // '-', '.', the digits and ':', but not '/'
+        const __m128i punct =
+            _mm_andnot_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('/')), InRange(x, '-', ':' - '-' + 1));
+        const __m128i high = _mm_cmplt_epi8(x, _mm_setzero_si128()); // 0x80 and above
+        const __m128i name = _mm_or_si128(_mm_or_si128(letter, punct),
+                                          _mm_or_si128(high, _mm_cmpeq_epi8(x, _mm_set1_epi8('_'))));
+        if (const auto stop = ~static_cast<unsigned>(_mm_movemask_epi8(name)) & 0xFFFFu)
+            return p + std::countr_zero(stop);
+    }
+}
+
+// The first '<', '&' or ']' from p on, sixteen bytes at a time (reading within the buffer's
+// padding); blank is cleared when a byte before it is above 32. The scan sentinel stops it.
+inline const char* ScanCharData(const char* p, bool& blank) {
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i bracket = _mm_set1_epi8(']');
+    const __m128i space = _mm_set1_epi8(32);
+    for (;; p += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(x, lt), _mm_cmpeq_epi8(x, amp)), _mm_cmpeq_epi8(x, bracket))));
+        const auto above =
+            ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, space), x))) & 0xFFFFu;
+        if (stop != 0) {
+            if ((above & ((stop & (0u - stop)) - 1)) != 0)
+                blank = false;
+            return p + std::countr_zero(stop);
+        }
+        if (above != 0)
+            blank = false;
+    }
+}
+
+// Names are short: compared in place, without a call.
+bool SameName(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size())
+        return false;
+    const auto four = [](const char* p) {
+        std::uint32_t v = 0;
+        std::memcpy(&v, p, 4);
+        return v;
+    };
+    // Four to eight bytes (most names): the first four and the last four, which may overlap.
+    if (n >= 4 && n <= 8)
+        return four(a.data()) == four(b.data()) && four(a.data() + n - 4) == four(b.data() + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// Whether the n bytes at a and at b are the same, where both are followed by the scan sentinel and
+// the padding (so that sixteen bytes may be read from each).
+inline bool SameBytes(const char* a, const char* b, std::size_t n) {
+    if (n > 16)
+        return std::memcmp(a, b, n) == 0;
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const auto differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+    return (differ & ((1u << n) - 1)) == 0;
 }
 
 // Bump allocation for the tree and the decoded texts; everything it holds is trivially destructible.
@@ -144,13 +214,15 @@ public:
         return static_cast<T*>(Allocate(sizeof(T) * n, alignof(T)));
     }
 
-    // A copy of the bytes; with `sentinel` the copy is followed by the scan sentinel.
+    // A copy of the bytes; with `sentinel` the copy is followed by the scan sentinel and the padding.
     std::string_view Copy(std::string_view text, bool sentinel = false) {
-        char* p = static_cast<char*>(Allocate(text.size() + (sentinel ? 1 : 0), 1));
+        char* p = static_cast<char*>(Allocate(text.size() + (sentinel ? 1 + kScanPadding : 0), 1));
         if (!text.empty())
             std::memcpy(p, text.data(), text.size());
-        if (sentinel)
+        if (sentinel) {
             p[text.size()] = kSentinel;
+            std::memset(p + text.size() + 1, 0, kScanPadding);
+        }
         return {p, text.size()};
     }
 
@@ -332,7 +404,7 @@ private:
         const char* s = p_;
         if (AtEnd() || !Is(*p_, kNameStart))
             Fail(p_, what);
-        p_ = SkipWhile(s + 1, kNameChar);
+        p_ = SkipNameChars(s + 1);
         return {s, static_cast<std::size_t>(p_ - s)};
     }
     std::string_view ScanNmtoken() {
@@ -651,12 +723,7 @@ void Parser::ParseContent() {
         bool blank = true;
         const char* q = s;
         for (;;) {
-            while (static_cast<unsigned char>(*q) <= 32)
-                ++q;
-            if (!Is(*q, kTextStop)) {
-                blank = false;
-                q = SkipUntil(q + 1, kTextStop);
-            }
+            q = ScanCharData(q, blank);
             if (*q != ']')
                 break;
             if (end_ - q >= 3 && q[1] == ']' && q[2] == '>')
@@ -796,7 +863,14 @@ void Parser::StartTag() {
 void Parser::EndTag() {
     const char* const start = p_;
     p_ += 2;
-    const std::string_view name = ScanName("element name expected in end tag");
+    const Frame& open = stack_.back();
+    const std::string_view openName = open.element->Name();
+    // Most end tags name the open element: its name stands here, and no name character follows.
+    const bool same = openName.size() <= static_cast<std::size_t>(end_ - p_) &&
+                      SameBytes(p_, openName.data(), openName.size()) && !Is(p_[openName.size()], kNameChar);
+    const std::string_view name = same ? openName : ScanName("element name expected in end tag");
+    if (same)
+        p_ += openName.size();
     SkipSpace();
     if (AtEnd() || *p_ != '>')
         Fail(p_, "'>' expected at the end of the end tag");
@@ -804,8 +878,7 @@ void Parser::EndTag() {
     if (!entities_.empty() && stack_.size() == entities_.back().depth)
         Fail(start, Quoted("end tag ", name,
                            Quoted(" closes an element opened outside entity ", entities_.back().name)));
-    const Frame& open = stack_.back();
-    if (name != open.element->Name())
+    if (!same && name != openName)
         Fail(start, Quoted("end tag ", name, Quoted(" does not match start tag ", open.element->Name())));
     stack_.pop_back();
 }
@@ -921,7 +994,7 @@ std::string_view Parser::AttributeValue() {
     const char* s = p_;
     bool decoded = false;
     for (;;) {
-        p_ = SkipUntil(p_, kAttrStop);
+        p_ = Find(p_, quote, '&', '<');
         if (AtEnd())
             Fail(open, "unterminated attribute value");
         const char c = *p_;
@@ -929,17 +1002,13 @@ std::string_view Parser::AttributeValue() {
             break;
         if (c == '<')
             Fail(p_, "'<' in attribute value");
-        if (c == '&') {
-            if (!decoded) {
-                valueBuffer_.clear();
-                decoded = true;
-            }
-            valueBuffer_.append(s, static_cast<std::size_t>(p_ - s));
-            AttributeReference(1, valueBuffer_);
-            s = p_;
-            continue;
+        if (!decoded) {
+            valueBuffer_.clear();
+            decoded = true;
         }
-        ++p_; // the other quote
+        valueBuffer_.append(s, static_cast<std::size_t>(p_ - s));
+        AttributeReference(1, valueBuffer_);
+        s = p_;
     }
     std::string_view value(s, static_cast<std::size_t>(p_ - s));
     ++p_;
@@ -984,7 +1053,7 @@ void Parser::CheckDuplicates() {
     if (n <= 16) {
         for (std::size_t i = 1; i < n; ++i)
             for (std::size_t j = 0; j < i; ++j)
-                if (attrs_[i].name == attrs_[j].name)
+                if (SameName(attrs_[i].name, attrs_[j].name))
                     Fail(attrs_[i].name.data(), Quoted("duplicate attribute ", attrs_[i].name));
         return;
     }
@@ -1358,22 +1427,6 @@ std::string_view Parser::EntityValue() {
 
 namespace {
 
-// The first byte from p on that is a, b or c, sixteen bytes at a time. It may read up to 15 bytes
-// beyond the one it returns, within the document's padding: the returned byte is at the latest the
-// sentinel, so one of the three must be '<' or be sure to stand before the end.
-const char* Find(const char* p, char a, char b, char c) {
-    const __m128i va = _mm_set1_epi8(a);
-    const __m128i vb = _mm_set1_epi8(b);
-    const __m128i vc = _mm_set1_epi8(c);
-    for (;; p += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hits =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)), _mm_cmpeq_epi8(x, vc));
-        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)))
-            return p + std::countr_zero(mask);
-    }
-}
-
 // The position after the checked start tag whose name ends at p, and in empty whether the tag closes
 // the element itself: a '>' outside the quoted values ends it, and a '/' outside them stands only
 // just before that '>'.
@@ -1387,25 +1440,6 @@ const char* SkipStartTag(const char* p, bool& empty) {
         const char quote = *p;
         p = Find(p + 1, quote, quote, quote) + 1;
     }
-}
-
-// Names are short: compared in place, without a call.
-bool SameName(std::string_view a, std::string_view b) {
-    const std::size_t n = a.size();
-    if (n != b.size())
-        return false;
-    const auto four = [](const char* p) {
-        std::uint32_t v = 0;
-        std::memcpy(&v, p, 4);
-        return v;
-    };
-    // Four to eight bytes (most names): the first four and the last four, which may overlap.
-    if (n >= 4 && n <= 8)
-        return four(a.data()) == four(b.data()) && four(a.data() + n - 4) == four(b.data() + n - 4);
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
 }
 
 // The first c from p on; there is one.
@@ -1471,7 +1505,7 @@ const char* NextRawAttr(const char*& p, RawAttr& attr) {
     if (*p == '>' || *p == '/')
         return nullptr;
     const char* const name = p;
-    const char* q = SkipWhile(p + 1, kNameChar);
+    const char* q = SkipNameChars(p + 1);
     attr.name = std::string_view(name, static_cast<std::size_t>(q - name));
     q = SkipWhile(SkipWhile(q, kSpace) + 1, kSpace); // '='
     const char quote = *q++;
