@@ -286,6 +286,27 @@ TEST(XmlTree, Navigation) {
     }
 }
 
+// Names of every kind of name character, shorter and longer than the sixteen bytes the reader scans at
+// a time, as element and attribute names, closed by matching end tags, in both kinds of tree.
+TEST(XmlTree, NamesOfEveryKindAndLength) {
+    for (const std::string& name :
+         std::vector<std::string>{"a", "_", ":", "A-b.c_d:e9", "\xD0\x98\xD0\xBC\xD1\x8F", "abcdefghijklmno",
+                                  "abcdefghijklmnop", "abcdefghijklmnopq", std::string(40, 'n') + "-1"})
+        for (const std::string& xml :
+             BothTrees("<r><" + name + " " + name + "='v'>t</" + name + "><" + name + "/></r >"))
+            try {
+                const Loaded doc(xml);
+                const xml::TXmlElementList list = doc.Root().Children(name);
+                ASSERT_EQ(list.Count(), 2) << xml;
+                EXPECT_EQ(list.Item(0).Name(), name) << xml;
+                EXPECT_EQ(list.Item(0).Attr(name), "v") << xml;
+                EXPECT_EQ(list.Item(0).Text(), "t") << xml;
+                EXPECT_EQ(list.Item(1).Name(), name) << xml;
+            } catch (const EXmlSyntaxError& e) {
+                ADD_FAILURE() << xml << ": " << e.Message();
+            }
+}
+
 struct DocumentCase {
     const char* name;
     std::string xml;

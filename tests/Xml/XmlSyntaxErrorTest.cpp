@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -44,6 +46,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Unclosed", "<a>\n  <b>text</b>\n", 1, 1, "unclosed element 'a'"},
         BadCase{"UnclosedInner", "<a>\n  <b>text\n</a>", 3, 1, "end tag 'a' does not match start tag 'b'"},
         BadCase{"Mismatched", "<a></A>", 1, 4, "end tag 'A' does not match start tag 'a'"},
+        BadCase{"EndTagNameLonger", "<ab></abc>", 1, 5, "end tag 'abc' does not match start tag 'ab'"},
+        BadCase{"EndTagNameShorter", "<abc></ab>", 1, 6, "end tag 'ab' does not match start tag 'abc'"},
+        BadCase{"EndTagNameGoesOnInUtf8", "<ab></ab\xC3\xA9>", 1, 5,
+                "end tag 'ab\xC3\xA9' does not match start tag 'ab'"},
+        BadCase{"SixteenByteNamesDifferInTheLast", "<abcdefghijklmnop></abcdefghijklmnoq>", 1, 19,
+                "end tag 'abcdefghijklmnoq' does not match start tag 'abcdefghijklmnop'"},
+        BadCase{"LongNamesDifferLate", "<abcdefghijklmnopqrst></abcdefghijklmnopqrsT>", 1, 23,
+                "end tag 'abcdefghijklmnopqrsT' does not match start tag 'abcdefghijklmnopqrst'"},
+        BadCase{"EndTagCutShort", "<abc></ab", 1, 10, "'>' expected at the end of the end tag"},
         BadCase{"UnterminatedStartTag", "<a>\n <b x='1'", 2, 2, "unterminated start tag 'b'"},
         BadCase{"EndTagWithoutName", "<a></>", 1, 6, "element name expected in end tag"},
         BadCase{"EndTagNotClosed", "<a></a x>", 1, 8, "'>' expected at the end of the end tag"},
@@ -65,6 +76,21 @@ INSTANTIATE_TEST_SUITE_P(
                 }(),
                 1, 3001, "elements nested deeper than 1000 levels"}),
     [](const auto& info) { return info.param.name; });
+
+// A name ends at the first byte that is not a name character; here each such byte of printable ASCII
+// right after the first character of an element's name.
+INSTANTIATE_TEST_SUITE_P(NameEnds, Malformed, testing::ValuesIn([] {
+                             std::vector<BadCase> cases;
+                             for (const char c : std::string_view("!\"#$%&'()*+,;<=?@[\\]^`{|}~\x7F"))
+                                 cases.push_back({"NameEndsAt", std::string("<a") + c + "b/>", 1, 3,
+                                                  "white space expected before an attribute"});
+                             cases.push_back({"NameEndsAt", "<a/b/>", 1, 3, "'>' expected after '/'"});
+                             return cases;
+                         }()),
+                         [](const auto& info) {
+                             const char c = info.param.xml[2];
+                             return std::string(info.param.name) + std::to_string(static_cast<int>(c));
+                         });
 
 INSTANTIATE_TEST_SUITE_P(
     Attributes, Malformed,
