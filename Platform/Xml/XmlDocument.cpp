@@ -161,19 +161,21 @@ inline const char* ScanCharData(const char* p, bool& blank) {
     }
 }
 
+// The four bytes at p as one number.
+inline std::uint32_t Four(const char* p) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
 // Names are short: compared in place, without a call.
 bool SameName(std::string_view a, std::string_view b) {
     const std::size_t n = a.size();
     if (n != b.size())
         return false;
-    const auto four = [](const char* p) {
-        std::uint32_t v = 0;
-        std::memcpy(&v, p, 4);
-        return v;
-    };
     // Four to eight bytes (most names): the first four and the last four, which may overlap.
     if (n >= 4 && n <= 8)
-        return four(a.data()) == four(b.data()) && four(a.data() + n - 4) == four(b.data() + n - 4);
+        return Four(a.data()) == Four(b.data()) && Four(a.data() + n - 4) == Four(b.data() + n - 4);
     for (std::size_t i = 0; i < n; ++i)
         if (a[i] != b[i])
             return false;
@@ -196,9 +198,10 @@ inline bool SameBytes(const char* a, const char* b, std::size_t n) {
 // last one is small beside the tree.
 class Arena {
 public:
-    void* Allocate(std::size_t size, std::size_t align) {
+    // Inlined: the tree allocates an element at each start tag.
+    [[gnu::always_inline]] void* Allocate(std::size_t size, std::size_t align) {
         std::size_t pad = static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(cur_)) & (align - 1);
-        if (size + pad > left_) {
+        if (size + pad > left_) [[unlikely]] {
             Grow(size + align);
             pad = static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(cur_)) & (align - 1);
         }
@@ -229,7 +232,7 @@ public:
 private:
     static constexpr std::size_t kBlockSize = 64 * 1024;
 
-    void Grow(std::size_t atLeast) {
+    [[gnu::noinline]] void Grow(std::size_t atLeast) {
         const std::size_t blockSize = std::max(atLeast, kBlockSize);
         blocks_.emplace_back(new char[blockSize]); // not cleared: every byte is written before it is read
         cur_ = blocks_.back().get();
@@ -294,6 +297,19 @@ std::string_view PredefinedEntity(std::string_view name) {
     if (name == "quot")
         return "\"";
     return {};
+}
+
+// The size of the reference to a predefined entity at amp, such as "&amp;", or 0 where there is none
+// (it reads five bytes after amp, within the buffer's padding).
+std::size_t PredefinedReferenceSize(const char* amp) {
+    const std::uint32_t four = Four(amp + 1);
+    if (four == Four("amp;"))
+        return 5;
+    if ((four & 0xFFFFFFu) == (Four("lt;") & 0xFFFFFFu) || (four & 0xFFFFFFu) == (Four("gt;") & 0xFFFFFFu))
+        return 4;
+    if ((four == Four("quot") || four == Four("apos")) && amp[5] == ';')
+        return 6;
+    return 0;
 }
 
 } // namespace
@@ -476,7 +492,11 @@ private:
     // At '&' in an attribute value: appends what the reference stands for, entities expanded.
     void AttributeReference(int depth, std::string& out);
     std::string_view AttributeValue();
-    void CheckDuplicates();
+    void CheckDuplicates() {
+        if (attrs_.size() >= 2)
+            CheckDuplicatesOfSeveral();
+    }
+    void CheckDuplicatesOfSeveral();
     void ApplyDefaults(std::string_view element);
 
     // The document type declaration.
@@ -723,7 +743,8 @@ void Parser::ParseContent() {
         bool blank = true;
         const char* q = s;
         for (;;) {
-            q = ScanCharData(q, blank);
+            // Only a stored tree keeps the text, and needs to know whether it is blank.
+            q = store_ ? ScanCharData(q, blank) : Find(q, '<', '&', ']');
             if (*q != ']')
                 break;
             if (end_ - q >= 3 && q[1] == ']' && q[2] == '>')
@@ -963,6 +984,14 @@ void Parser::CountExpansion(const char* at, std::size_t bytes) {
 
 void Parser::ContentReference() {
     const char* const at = p_;
+    // A compact tree keeps no text, and its document declares no entity: a predefined one is passed
+    // over without a look-up.
+    if (!store_) {
+        if (const std::size_t n = PredefinedReferenceSize(p_)) {
+            p_ += n;
+            return;
+        }
+    }
     char bytes[4];
     std::string_view name;
     if (const int n = ScanReference(bytes, name)) {
@@ -1046,10 +1075,8 @@ void Parser::AttributeReference(int depth, std::string& out) {
     }
 }
 
-void Parser::CheckDuplicates() {
+void Parser::CheckDuplicatesOfSeveral() {
     const std::size_t n = attrs_.size();
-    if (n < 2)
-        return;
     if (n <= 16) {
         for (std::size_t i = 1; i < n; ++i)
             for (std::size_t j = 0; j < i; ++j)
