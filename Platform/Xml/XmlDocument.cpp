@@ -492,7 +492,11 @@ private:
     // At '&' in an attribute value: appends what the reference stands for, entities expanded.
     void AttributeReference(int depth, std::string& out);
     std::string_view AttributeValue();
+    // The rest of the value that opens at `open`, from the first '&' or '<' in it, at p_.
+    std::string_view ValueWithReferences(const char* open);
     void CheckDuplicates() {
+        if (attrs_.size() == 2 && !SameName(attrs_[0].name, attrs_[1].name))
+            return;
         if (attrs_.size() >= 2)
             CheckDuplicatesOfSeveral();
     }
@@ -1015,15 +1019,24 @@ void Parser::ContentReference() {
 
 // ---- Attributes ----
 
-std::string_view Parser::AttributeValue() {
+// Most values hold no reference: they end at the first quote like the opening one, read here; the
+// others are read by ValueWithReferences.
+inline std::string_view Parser::AttributeValue() {
     if (AtEnd() || (*p_ != '"' && *p_ != '\''))
         Fail(p_, "attribute value must be quoted");
-    const char quote = *p_;
-    const char* const open = p_++;
-    const char* s = p_;
+    const char* const open = p_;
+    p_ = Find(open + 1, *open, '&', '<');
+    if (*p_ != *open)
+        return ValueWithReferences(open);
+    ++p_;
+    return {open + 1, static_cast<std::size_t>(p_ - open - 2)};
+}
+
+std::string_view Parser::ValueWithReferences(const char* open) {
+    const char quote = *open;
+    const char* s = open + 1;
     bool decoded = false;
     for (;;) {
-        p_ = Find(p_, quote, '&', '<');
         if (AtEnd())
             Fail(open, "unterminated attribute value");
         const char c = *p_;
@@ -1038,6 +1051,7 @@ std::string_view Parser::AttributeValue() {
         valueBuffer_.append(s, static_cast<std::size_t>(p_ - s));
         AttributeReference(1, valueBuffer_);
         s = p_;
+        p_ = Find(p_, quote, '&', '<');
     }
     std::string_view value(s, static_cast<std::size_t>(p_ - s));
     ++p_;

@@ -94,26 +94,28 @@ INSTANTIATE_TEST_SUITE_P(NameEnds, Malformed, testing::ValuesIn([] {
 
 INSTANTIATE_TEST_SUITE_P(
     Attributes, Malformed,
-    testing::Values(BadCase{"MissingEquals", "<a x '1'/>", 1, 6, "'=' expected after attribute name 'x'"},
-                    BadCase{"MissingValue", "<a x=/>", 1, 6, "attribute value must be quoted"},
-                    BadCase{"Unquoted", "<a x=1/>", 1, 6, "attribute value must be quoted"},
-                    BadCase{"Unterminated", "<a x='1/>", 1, 6, "unterminated attribute value"},
-                    BadCase{"UnterminatedAtEnd", "<a x='1", 1, 6, "unterminated attribute value"},
-                    BadCase{"NoSpaceBetween", "<a x='1'y='2'/>", 1, 9,
-                            "white space expected before an attribute"},
-                    BadCase{"Duplicate", "<a x='1'\n   x='2'/>", 2, 4, "duplicate attribute 'x'"},
-                    BadCase{"DuplicateAmongMany",
-                            [] {
-                                std::string s = "<a";
-                                for (int i = 0; i < 30; ++i)
-                                    s += " n" + std::to_string(i) + "='v'";
-                                return s + " n7='again'/>";
-                            }(),
-                            1, 234, "duplicate attribute 'n7'"},
-                    BadCase{"LessThanInValue", "<a x='a<b'/>", 1, 8, "'<' in attribute value"},
-                    BadCase{"BareAmpersand", "<a x='a & b'/>", 1, 9,
-                            "invalid reference: '&' must start an entity or character reference"},
-                    BadCase{"BadAttributeName", "<a -x='1'/>", 1, 4, "attribute name expected"}),
+    testing::Values(
+        BadCase{"MissingEquals", "<a x '1'/>", 1, 6, "'=' expected after attribute name 'x'"},
+        BadCase{"MissingValue", "<a x=/>", 1, 6, "attribute value must be quoted"},
+        BadCase{"Unquoted", "<a x=1/>", 1, 6, "attribute value must be quoted"},
+        BadCase{"Unterminated", "<a x='1/>", 1, 6, "unterminated attribute value"},
+        BadCase{"UnterminatedAtEnd", "<a x='1", 1, 6, "unterminated attribute value"},
+        BadCase{"NoSpaceBetween", "<a x='1'y='2'/>", 1, 9, "white space expected before an attribute"},
+        BadCase{"Duplicate", "<a x='1'\n   x='2'/>", 2, 4, "duplicate attribute 'x'"},
+        BadCase{"DuplicateAmongMany",
+                [] {
+                    std::string s = "<a";
+                    for (int i = 0; i < 30; ++i)
+                        s += " n" + std::to_string(i) + "='v'";
+                    return s + " n7='again'/>";
+                }(),
+                1, 234, "duplicate attribute 'n7'"},
+        BadCase{"UnterminatedAfterReference", "<a x='&amp;1/>", 1, 6, "unterminated attribute value"},
+        BadCase{"LessThanInValue", "<a x='a<b'/>", 1, 8, "'<' in attribute value"},
+        BadCase{"LessThanAfterReference", "<a x='&#65;<'/>", 1, 12, "'<' in attribute value"},
+        BadCase{"BareAmpersand", "<a x='a & b'/>", 1, 9,
+                "invalid reference: '&' must start an entity or character reference"},
+        BadCase{"BadAttributeName", "<a -x='1'/>", 1, 4, "attribute name expected"}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
