@@ -161,10 +161,16 @@ inline const char* ScanCharData(const char* p, bool& blank) {
     }
 }
 
-// The four bytes at p as one number.
+// The four or eight bytes at p as one number.
 inline std::uint32_t Four(const char* p) {
     std::uint32_t v = 0;
     std::memcpy(&v, p, 4);
+    return v;
+}
+
+inline std::uint64_t Eight(const char* p) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, p, 8);
     return v;
 }
 
@@ -173,9 +179,12 @@ bool SameName(std::string_view a, std::string_view b) {
     const std::size_t n = a.size();
     if (n != b.size())
         return false;
-    // Four to eight bytes (most names): the first four and the last four, which may overlap.
+    // Four to sixteen bytes (most names): the first four or eight and the last as many, which may
+    // overlap.
     if (n >= 4 && n <= 8)
         return Four(a.data()) == Four(b.data()) && Four(a.data() + n - 4) == Four(b.data() + n - 4);
+    if (n > 8 && n <= 16)
+        return Eight(a.data()) == Eight(b.data()) && Eight(a.data() + n - 8) == Eight(b.data() + n - 8);
     for (std::size_t i = 0; i < n; ++i)
         if (a[i] != b[i])
             return false;

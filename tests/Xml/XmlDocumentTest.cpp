@@ -287,13 +287,19 @@ TEST(XmlTree, Navigation) {
 }
 
 // Names of every kind of name character, shorter and longer than the sixteen bytes the reader scans at
-// a time, as element and attribute names, closed by matching end tags, in both kinds of tree.
+// a time, as element and attribute names, closed by matching end tags, in both kinds of tree; among
+// siblings whose names differ from them only in the first or the last byte.
 TEST(XmlTree, NamesOfEveryKindAndLength) {
-    for (const std::string& name :
-         std::vector<std::string>{"a", "_", ":", "A-b.c_d:e9", "\xD0\x98\xD0\xBC\xD1\x8F", "abcdefghijklmno",
-                                  "abcdefghijklmnop", "abcdefghijklmnopq", std::string(40, 'n') + "-1"})
-        for (const std::string& xml :
-             BothTrees("<r><" + name + " " + name + "='v'>t</" + name + "><" + name + "/></r >"))
+    const auto changed = [](std::string name, std::size_t at) {
+        name[at] = name[at] == 'Q' ? 'R' : 'Q';
+        return name;
+    };
+    for (const std::string& name : std::vector<std::string>{
+             "a", "_", ":", "abcd", "A-b.c_d:e9", "\xD0\x98\xD0\xBC\xD1\x8F", "abcdefghi", "abcdefghijklmno",
+             "abcdefghijklmnop", "abcdefghijklmnopq", std::string(40, 'n') + "-1"}) {
+        const std::string first = changed(name, 0), last = changed(name, name.size() - 1);
+        for (const std::string& xml : BothTrees("<r><" + first + "/><" + name + " " + name + "='v'>t</" +
+                                                name + "><" + last + "/><" + name + "/></r >"))
             try {
                 const Loaded doc(xml);
                 const xml::TXmlElementList list = doc.Root().Children(name);
@@ -302,9 +308,15 @@ TEST(XmlTree, NamesOfEveryKindAndLength) {
                 EXPECT_EQ(list.Item(0).Attr(name), "v") << xml;
                 EXPECT_EQ(list.Item(0).Text(), "t") << xml;
                 EXPECT_EQ(list.Item(1).Name(), name) << xml;
+                EXPECT_EQ(list.Item(1).Attr(name, "none"), "none") << xml;
+                EXPECT_EQ(doc.Root().FirstChild(name)->Attr(name), "v") << xml;
+                const int others = first == last ? 2 : 1; // a name of one byte
+                EXPECT_EQ(doc.Root().Children(first).Count(), others) << xml;
+                EXPECT_EQ(doc.Root().Children(last).Count(), others) << xml;
             } catch (const EXmlSyntaxError& e) {
                 ADD_FAILURE() << xml << ": " << e.Message();
             }
+    }
 }
 
 struct DocumentCase {
