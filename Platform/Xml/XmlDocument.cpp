@@ -175,7 +175,7 @@ inline std::uint64_t Eight(const char* p) {
 }
 
 // Names are short: compared in place, without a call.
-bool SameName(std::string_view a, std::string_view b) {
+[[gnu::always_inline]] inline bool SameName(std::string_view a, std::string_view b) {
     const std::size_t n = a.size();
     if (n != b.size())
         return false;
@@ -1550,7 +1550,7 @@ std::string_view Resolved(const RawAttr& attr, std::string& scratch) {
 // The next attribute of the checked start tag from p on (just after the element's name or after the
 // previous value's closing quote). Returns the position after the value, or nullptr at the end of
 // the tag, with p left at its '>' or "/>".
-const char* NextRawAttr(const char*& p, RawAttr& attr) {
+[[gnu::always_inline]] inline const char* NextRawAttr(const char*& p, RawAttr& attr) {
     p = SkipWhile(p, kSpace);
     if (*p == '>' || *p == '/')
         return nullptr;
@@ -1592,7 +1592,7 @@ bool Blank(std::string_view s) {
 }
 
 // The first byte from p on that ends a stretch of character data other than a lone ']': '<' or '&'.
-const char* SkipCharData(const char* p) {
+[[gnu::always_inline]] inline const char* SkipCharData(const char* p) {
     p = Find(p, '<', '&', ']');
     while (*p == ']')
         p = Find(p + 1, '<', '&', ']');
@@ -1665,7 +1665,7 @@ void AppendContentText(const char* p, std::string& out) {
 // The text of a compact element whose content starts at p. Most elements hold one run of text, with
 // or without references, or nothing, before their end tag: that run is read in one pass; anything
 // else is read by AppendContentText.
-std::string_view ContentTextView(const char* content, std::string& scratch) {
+[[gnu::always_inline]] inline std::string_view ContentTextView(const char* content, std::string& scratch) {
     const char* p = SkipCharData(content);
     if (p[0] == '<' && p[1] == '/') {
         const std::string_view run(content, static_cast<std::size_t>(p - content));
@@ -1865,6 +1865,13 @@ void TXmlDocument::Load(rtl::TByteBuffer buffer) {
     detail::Parser parser(begin, end, tree->arena);
     tree->root = parser.Parse(tree->version, tree->encoding);
     tree_ = std::move(tree);
+}
+
+std::string_view TXmlDocument::Bytes() const {
+    // The buffer ends with the sentinel and the padding.
+    const rtl::TByteBuffer& buffer = tree_->buffer;
+    return buffer.empty() ? std::string_view()
+                          : std::string_view(buffer.data(), buffer.size() - 1 - kScanPadding);
 }
 
 const TXmlElement* TXmlDocument::DocumentElement() const {

@@ -122,6 +122,10 @@ public:
     // The same for a document in memory.
     void LoadXml(std::string_view bytes);
 
+    // The document's bytes as read, empty when nothing is loaded. They are followed by at least 15
+    // more readable bytes: sixteen bytes may be read from any byte of a view that lies in them.
+    std::string_view Bytes() const;
+
     // The first element among the document's top-level nodes, or none.
     const TXmlElement* DocumentElement() const;
 

@@ -71,15 +71,19 @@ void AppendUnescaped(std::string_view Text, AnsiString& out) {
 // The units that DecodeRuns may write beyond those it keeps.
 constexpr std::size_t kSpareUnits = 16;
 
-template <bool Escaped>
+// With Padded, sixteen bytes may be read from any byte of the text (it is followed by at least 15
+// readable bytes), and the text's last bytes are read as they stand instead of being copied first.
+template <bool Escaped, bool Padded>
 const unsigned char* DecodeRuns(const unsigned char* p, const unsigned char* const end, char16_t*& o) {
     const __m128i zero = _mm_setzero_si128();
     while (p < end) {
         const auto left = static_cast<std::size_t>(end - p);
         __m128i x;
         unsigned valid = 0xFFFF; // the bytes of x that belong to the text
-        if (left >= 16) {
+        if (Padded || left >= 16) {
             x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (left < 16)
+                valid = (1u << left) - 1;
         } else {
             alignas(16) unsigned char tail[16] = {};
             std::memcpy(tail, p, left);
@@ -155,7 +159,7 @@ std::size_t DecodeUtf8Into(std::string_view Text, char16_t* out) {
     char16_t* o = out;
     const auto* p = reinterpret_cast<const unsigned char*>(Text.data());
     const unsigned char* const end = p + Text.size();
-    while ((p = DecodeRuns<false>(p, end, o)) != end)
+    while ((p = DecodeRuns<false, false>(p, end, o)) != end)
         if ((p = DecodeSequence(p, end, o)) == nullptr)
             return 0;
     return static_cast<std::size_t>(o - out);
@@ -196,6 +200,14 @@ void TsxTextDecoder::DecodeUtf8(std::string_view Text) {
 }
 
 void TsxTextDecoder::DecodeEntry(std::string_view Text) {
+    DecodeEntryRuns<false>(Text);
+}
+
+void TsxTextDecoder::DecodePaddedEntry(std::string_view Text) {
+    DecodeEntryRuns<true>(Text);
+}
+
+template <bool Padded> void TsxTextDecoder::DecodeEntryRuns(std::string_view Text) {
     // Unescaping and decoding in one pass while the escapes give ASCII and the sequences are whole;
     // from an escape that gives a byte from 128 on, or a sequence that an escape might complete, the
     // rest is unescaped first. The pass stops only between sequences, where an escape that gives
@@ -207,7 +219,7 @@ void TsxTextDecoder::DecodeEntry(std::string_view Text) {
     const auto* const begin = reinterpret_cast<const unsigned char*>(Text.data());
     const unsigned char* const end = begin + Text.size();
     const unsigned char* p = begin;
-    while ((p = DecodeRuns<true>(p, end, o)) != end) {
+    while ((p = DecodeRuns<true, Padded>(p, end, o)) != end) {
         if (*p == '%') {
             const Escape escape =
                 ReadEscape(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
@@ -241,6 +253,7 @@ void TsxLangFileReader::RequireFile(const AnsiString& FileName) {
 
 TsxLangFileReader::TsxLangFileReader(const AnsiString& FileName) : fileName_(FileName) {
     document_.LoadFromFile(FileName);
+    bytes_ = document_.Bytes();
     const xml::TXmlElement* root = document_.DocumentElement();
     if (root == nullptr)
         RaiseDamaged();
@@ -265,12 +278,19 @@ void TsxLangFileReader::RaiseDamaged() const {
     throw EsxLangFileError(SInvalidLangFile, {fileName_});
 }
 
+void TsxLangFileReader::DecodeText(std::string_view Text) const {
+    if (IsDocumentView(Text))
+        decoder_.DecodePaddedEntry(Text);
+    else
+        decoder_.DecodeEntry(Text);
+}
+
 std::optional<TsxLangStringEntry> TsxLangFileReader::ReadString(int Index) const {
     const xml::TXmlElement& element = strings_.Item(Index);
     xml::TXmlAttrView id{"ID", &id_, "0"};
     const std::string_view text = element.AttrAndTextViews({&id, 1}, text_);
     const std::int32_t identifier = xml::IntValue(id.Value);
-    decoder_.DecodeEntry(text);
+    DecodeText(text);
     if (identifier < 1 || identifier > 65535 || decoder_.Decoded().empty())
         return std::nullopt;
     return TsxLangStringEntry{identifier, decoder_.Decoded()};
@@ -279,7 +299,7 @@ std::optional<TsxLangStringEntry> TsxLangFileReader::ReadString(int Index) const
 std::optional<TsxLangPropertyEntry> TsxLangFileReader::ReadProperty(int Index) const {
     const xml::TXmlElement& element = properties_.Item(Index);
     xml::TXmlAttrView attrs[] = {{"Form", &form_}, {"Property", &property_}};
-    decoder_.DecodeEntry(element.AttrAndTextViews(attrs, text_));
+    DecodeText(element.AttrAndTextViews(attrs, text_));
     const std::string_view form = attrs[0].Value;
     const std::string_view property = attrs[1].Value;
     if (form.empty() || property.empty() || decoder_.Decoded().empty())

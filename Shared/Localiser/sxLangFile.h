@@ -44,12 +44,16 @@ class TsxTextDecoder {
 public:
     // Decodes an entry's element text (DecodeEntryText).
     void DecodeEntry(std::string_view Text);
+    // The same for a text followed by at least 15 readable bytes (a view of an XML document's bytes,
+    // xml::TXmlDocument::Bytes), which is read sixteen bytes at a time to its end.
+    void DecodePaddedEntry(std::string_view Text);
     // Decodes UTF-8 (DecodeUtf8Text).
     void DecodeUtf8(std::string_view Text);
     // The last result, valid until the next decoding.
     std::u16string_view Decoded() const { return {buffer_.get(), size_}; }
 
 private:
+    template <bool Padded> void DecodeEntryRuns(std::string_view Text);
     // Makes room for decoding a text of Units bytes.
     void Reserve(std::size_t Units);
 
@@ -98,6 +102,15 @@ public:
     int StringCount() const { return strings_.Count(); }
     int PropertyCount() const { return properties_.Count(); }
 
+    // Whether View lies in the document's bytes: it stays as it is while the reader lives, and is
+    // followed by at least 15 readable bytes. Views of the entries read from the document as they
+    // stand are; texts and values in which references were resolved are not.
+    bool IsDocumentView(std::string_view View) const {
+        const auto at = reinterpret_cast<std::uintptr_t>(View.data());
+        const auto begin = reinterpret_cast<std::uintptr_t>(bytes_.data());
+        return at >= begin && at - begin + View.size() <= bytes_.size();
+    }
+
     // The entry of element Index, or none when the entry breaks a rule and is skipped. A non-integer
     // ID raises the conversion error. Reading the elements in order costs one step each.
     std::optional<TsxLangStringEntry> ReadString(int Index) const;
@@ -105,9 +118,12 @@ public:
 
 private:
     [[noreturn]] void RaiseDamaged() const;
+    // Decodes an entry's text into decoder_.
+    void DecodeText(std::string_view Text) const;
 
     AnsiString fileName_;
     xml::TXmlDocument document_;
+    std::string_view bytes_; // the document's
     TsxLangFileHeader header_;
     xml::TXmlElementList strings_;
     xml::TXmlElementList properties_;

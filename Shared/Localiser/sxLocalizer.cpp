@@ -1,10 +1,11 @@
 #include "sxLocalizer.h"
 
+#include "sxFormKeyIndex.h"
 #include "sxLangFile.h"
 #include "sxLanguages.h"
 #include "sxPropertyPath.h"
 
-#include <unordered_map>
+#include <optional>
 
 TsxLocalizer::TsxLocalizer() {
     resourceStrings_ = std::make_unique<TsxResourceStringsList>();
@@ -77,33 +78,32 @@ void TsxLocalizer::LoadFromFile(const AnsiString& FileName) {
 
     // Consecutive entries of one form reuse its entry; the store is searched when the key changes.
     // The store was emptied above, so unless a progress handler changes it, every form entry comes
-    // from this pass: an index of the entries by their key as Find compares it (trimmed, ASCII
-    // capitals) then finds what Find would find, the first entry with that key, without walking the
+    // from this pass, and an index of this pass's keys finds what Find would find without walking the
     // store. With a handler the store is searched.
-    const bool indexed = !OnProgress;
-    // Keyed by the entries' own FormName, which lives as long as the entry.
-    std::unordered_map<std::string_view, TsxRCDataFormItem*, rtl::SameTextHash, rtl::SameTextEqual> formIndex;
+    std::optional<TsxFormKeyIndex> index;
+    if (!OnProgress)
+        index.emplace(*forms_);
     TsxRCDataFormItem* form = nullptr;
+    // With the index: the key that chose `form`, while its bytes last (a view of the document).
+    std::string_view formKey;
     TsxUpdateBracket forms(*forms_);
     for (int i = 0; i < reader.PropertyCount(); ++i) {
         Progress(total, ++current);
         auto entry = reader.ReadProperty(i);
         if (!entry)
             continue;
-        if (form == nullptr || !form->IsFormName(entry->Form)) {
-            if (indexed) {
-                const auto known = formIndex.find(rtl::TrimView(entry->Form));
-                if (known != formIndex.end()) {
-                    form = known->second;
-                } else {
-                    form = forms_->Add(entry->Form);
-                    formIndex.emplace(form->FormName, form);
-                }
-            } else {
-                form = forms_->Find(entry->Form);
-                if (form == nullptr)
-                    form = forms_->Add(entry->Form);
+        if (index) {
+            // The index gives what the steps below give: the store holds no two entries whose keys
+            // match, so the current entry is the one Find gives whenever IsFormName holds.
+            if (form == nullptr || entry->Form != formKey) {
+                const bool lasting = reader.IsDocumentView(entry->Form);
+                form = &index->Entry(entry->Form, lasting);
+                formKey = lasting ? entry->Form : std::string_view();
             }
+        } else if (form == nullptr || !form->IsFormName(entry->Form)) {
+            form = forms_->Find(entry->Form);
+            if (form == nullptr)
+                form = forms_->Add(entry->Form);
         }
         form->Properties().Add(entry->Property, entry->Text);
     }

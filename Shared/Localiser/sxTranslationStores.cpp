@@ -34,7 +34,7 @@ bool IdentifierLess(const TsxSortCollectionItem* a, const TsxSortCollectionItem*
 
 struct PlacingKey {
     std::int32_t identifier;
-    std::uint32_t at; // the item's place in the run; UINT32_MAX once its new place is filled
+    std::uint32_t at; // the item's place in the run
 };
 
 // Orders keys [keys, keys + n), which are in the order of their places, stably by identifier: a
@@ -67,51 +67,47 @@ void RadixSortKeys(PlacingKey* keys, PlacingKey* scratch, std::size_t n) {
         std::copy(from, from + n, keys);
 }
 
-// Orders the run [first, first + n) stably by identifier. The identifiers are read once into an array
-// with each item's place in the run, which is sorted; the items are then moved along the cycles of
-// that order. Without memory for the array, a stable sort over the items themselves.
-void SortRunByIdentifier(TsxSortCollectionItem** first, std::size_t n) {
-    const std::unique_ptr<PlacingKey[]> keys(n <= UINT32_MAX / 2 ? new (std::nothrow) PlacingKey[2 * n]
-                                                                 : nullptr);
-    if (keys == nullptr) {
-        std::stable_sort(first, first + n, IdentifierLess);
-        return;
-    }
-    for (std::size_t k = 0; k < n; ++k)
-        keys[k] = {IdentifierOf(first[k]), static_cast<std::uint32_t>(k)};
-    RadixSortKeys(keys.get(), keys.get() + n, n);
-    // Place k takes the item from place keys[k].at.
-    for (std::size_t start = 0; start < n; ++start) {
-        if (keys[start].at == UINT32_MAX)
-            continue;
-        TsxSortCollectionItem* const held = first[start];
-        std::size_t k = start;
-        while (keys[k].at != start) {
-            const std::size_t from = keys[k].at;
-            first[k] = first[from];
-            keys[k].at = UINT32_MAX;
-            k = from;
-        }
-        first[k] = held;
-        keys[k].at = UINT32_MAX;
-    }
-}
-
 // The items before `from` are in order. Moving each waiting item in turn behind the last item whose
 // identifier is equal or smaller gives the stable order by identifier of all of them: the waiting
 // run sorted stably, then merged stably behind the equal ones that stood before it.
+//
+// The run's identifiers are read once, in the order in which its items were made (their order in
+// memory), into keys with each item's place in the run; the keys are sorted and merged from the
+// back with the items before the run, whose identifiers are read only as far as the merge reaches.
+// So no item is read in the order of the result, which for a run out of order is all over memory.
 void PlaceByIdentifier(std::vector<TsxSortCollectionItem*>& items, std::size_t from, std::size_t to) {
     const auto first = items.begin();
     const auto middle = first + static_cast<std::ptrdiff_t>(from);
     const auto last = first + static_cast<std::ptrdiff_t>(to);
-    if (to - from == 1) {
+    const std::size_t n = to - from;
+    if (n == 1) {
         std::rotate(std::upper_bound(first, middle, *middle, IdentifierLess), middle, last);
         return;
     }
-    SortRunByIdentifier(items.data() + from, to - from);
-    std::inplace_merge(first, middle, last, IdentifierLess);
+    const std::unique_ptr<PlacingKey[]> keys(n <= UINT32_MAX / 2 ? new (std::nothrow) PlacingKey[2 * n]
+                                                                 : nullptr);
+    const std::unique_ptr<TsxSortCollectionItem*[]> run(
+        keys != nullptr ? new (std::nothrow) TsxSortCollectionItem*[n] : nullptr);
+    if (run == nullptr) {
+        // Without memory for the keys: a stable sort and merge over the items themselves.
+        std::stable_sort(middle, last, IdentifierLess);
+        std::inplace_merge(first, middle, last, IdentifierLess);
+        return;
+    }
+    for (std::size_t k = 0; k < n; ++k)
+        keys[k] = {IdentifierOf(items[from + k]), static_cast<std::uint32_t>(k)};
+    RadixSortKeys(keys.get(), keys.get() + n, n);
+    for (std::size_t k = 0; k < n; ++k)
+        run[k] = items[from + keys[k].at];
+    // From the back: of equal identifiers the run's come behind the ones that stood before it.
+    std::size_t before = from; // the items before the run not yet moved
+    std::size_t at = to;       // the places not yet filled
+    for (std::size_t k = n; k-- > 0;) {
+        while (before > 0 && IdentifierOf(items[before - 1]) > keys[k].identifier)
+            items[--at] = items[--before];
+        items[--at] = run[k];
+    }
 }
-
 } // namespace
 
 TsxSortCollectionItem* TsxResourceStringsList::MakeItem(TsxSortCollection& list) {

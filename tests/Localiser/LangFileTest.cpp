@@ -83,6 +83,16 @@ TEST_P(EntryCases, UnescapeThenDecode) {
     EXPECT_EQ(DecodeEntryText(GetParam().input), GetParam().expected) << GetParam().input;
 }
 
+// The text followed by bytes that would change the result if they were taken for part of it: an
+// escape, a sequence's lead byte and continuation bytes.
+TEST_P(EntryCases, APaddedTextDecodesTheSameAndNothingBeyondIt) {
+    const std::string& input = GetParam().input;
+    const std::string padded = input + "%41\xD0\x94\xD0%%\x80\x80\x80\xE2\x82\xACz";
+    TsxTextDecoder decoder;
+    decoder.DecodePaddedEntry(std::string_view(padded).substr(0, input.size()));
+    EXPECT_EQ(std::u16string(decoder.Decoded()), GetParam().expected) << input;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, EntryCases,
     ::testing::Values(

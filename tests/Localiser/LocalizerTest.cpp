@@ -104,21 +104,53 @@ std::vector<std::string> FormStore(const TsxLocalizer& localizer) {
     return lines;
 }
 
-TEST_F(LocalizerTest, FormEntriesGatherTheSameWithAndWithoutAProgressHandler) {
-    const std::string file = Lang(R"(<RCData>
+struct FormKeysCase {
+    const char* name;
+    const char* rcdata;
+    std::vector<std::string> expected; // FormStore
+};
+
+class FormKeyCases : public LocalizerTest, public ::testing::WithParamInterface<FormKeysCase> {};
+
+// Entries of one form gather in one entry, in file order, under the key first written; the same
+// with a progress handler (which has the load search the store) and without one (an index).
+TEST_P(FormKeyCases, FormEntriesGatherTheSameWithAndWithoutAProgressHandler) {
+    const std::string file = Lang(GetParam().rcdata);
+    localizer.LoadFromFile(file);
+    EXPECT_EQ(FormStore(localizer), GetParam().expected);
+    RecordProgress();
+    localizer.LoadFromFile(file);
+    EXPECT_EQ(FormStore(localizer), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FormKeyCases,
+    ::testing::Values(
+        FormKeysCase{"CaseAndBlanks",
+                     R"(<RCData>
   <Property Form="TB" Property="1">b1</Property><Property Form="ta" Property="1">a1</Property>
   <Property Form=" TA" Property="2">a2</Property><Property Form="Tb " Property="2">b2</Property>
   <Property Form="TC" Property="1">c1</Property><Property Form="TA" Property="3">a3</Property>
   <Property Form="tb" Property="3">b3</Property><Property Form="TAB" Property="1">ab1</Property>
-</RCData>)");
-    localizer.LoadFromFile(file);
-    const std::vector<std::string> expected = {"TB: 1=b1 2=b2 3=b3", "ta: 1=a1 2=a2 3=a3", "TC: 1=c1",
-                                               "TAB: 1=ab1"};
-    EXPECT_EQ(FormStore(localizer), expected);
-    RecordProgress();
-    localizer.LoadFromFile(file);
-    EXPECT_EQ(FormStore(localizer), expected);
-}
+</RCData>)",
+                     {"TB: 1=b1 2=b2 3=b3", "ta: 1=a1 2=a2 3=a3", "TC: 1=c1", "TAB: 1=ab1"}},
+        // Keys met again by their exact bytes, keys that differ only after their sixteenth byte or
+        // only in length, and keys written with references (resolved outside the document's bytes).
+        FormKeysCase{"ExactBytesLongKeysAndReferences",
+                     R"(<RCData>
+  <Property Form="TForm" Property="1">f1</Property><Property Form="TFormLongerThan16A" Property="1">a1</Property>
+  <Property Form="TFormLongerThan16B" Property="1">b1</Property><Property Form="TForm" Property="2">f2</Property>
+  <Property Form="TFormLongerThan16A" Property="2">a2</Property><Property Form="TFor" Property="1">s1</Property>
+  <Property Form="&#84;Form" Property="3">f3</Property><Property Form="tformlongerthan16b" Property="2">b2</Property>
+  <Property Form="TFor&#109;" Property="4">f4</Property><Property Form="TFormLongerThan16B" Property="3">b3</Property>
+  <Property Form="TFor" Property="2">s2</Property><Property Form=" TForm" Property="5">f5</Property>
+  <Property Form="TForm" Property="6">f6</Property><Property Form="TFormLongerThan16" Property="1">c1</Property>
+  <Property Form="TFormLongerThan16A" Property="3">a3</Property><Property Form="TFormLongerThan16" Property="2">c2</Property>
+</RCData>)",
+                     {"TForm: 1=f1 2=f2 3=f3 4=f4 5=f5 6=f6", "TFormLongerThan16A: 1=a1 2=a2 3=a3",
+                      "TFormLongerThan16B: 1=b1 2=b2 3=b3", "TFor: 1=s1 2=s2",
+                      "TFormLongerThan16: 1=c1 2=c2"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LocalizerTest, LoadingAnotherFileLeavesNothingOfTheFirst) {
     localizer.LoadFromFile(
