@@ -1780,6 +1780,8 @@ std::string_view TXmlElement::AttrAndTextViews(std::span<TXmlAttrView> attrs, st
     for (TXmlAttrView& attr : attrs)
         attr.Value = attr.Absent;
     const char* p = name_ + nameSize_;
+    __builtin_prefetch(p + 512);
+    __builtin_prefetch(p + 576);
     RawAttr raw;
     while (const char* const next = NextRawAttr(p, raw)) {
         for (TXmlAttrView& attr : attrs)

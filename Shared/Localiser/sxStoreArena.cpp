@@ -16,15 +16,18 @@ void TsxStoreArena::Destroy() noexcept {
     delete this;
 }
 
-void* TsxStoreArena::AllocateInNewBlock(std::size_t size, std::size_t align) {
+void* TsxStoreArena::AllocateInNewBlock(Region& region, std::size_t size, std::size_t align) {
     constexpr std::size_t header = alignof(std::max_align_t); // the block's link, then its bytes
     static_assert(sizeof(Block) <= header);
-    if (size > (SIZE_MAX - header) / 2)
+    // The room that aligning the block's first piece may take.
+    const std::size_t slack = align > header ? align - header : 0;
+    if (size > (SIZE_MAX - header - kMaxAlign) / 2)
         throw std::bad_alloc();
-    const bool ownBlock = size + align > nextBlock_ / 4;
-    const std::size_t bytes = ownBlock ? header + size : nextBlock_;
+    const bool ownBlock = size + align > region.nextBlock / 4;
+    const std::size_t bytes = ownBlock ? header + slack + size : region.nextBlock;
     auto* block = static_cast<Block*>(::operator new(bytes));
-    char* const start = reinterpret_cast<char*>(block) + header;
+    const auto first = reinterpret_cast<std::uintptr_t>(block) + header;
+    char* const start = reinterpret_cast<char*>((first + (align - 1)) & ~(align - 1));
     capacity_ += bytes;
     if (ownBlock) {
         // Linked in behind the current block, whose free end stays in use.
@@ -39,13 +42,10 @@ void* TsxStoreArena::AllocateInNewBlock(std::size_t size, std::size_t align) {
     }
     block->previous = last_;
     last_ = block;
-    next_ = start;
-    end_ = reinterpret_cast<char*>(block) + bytes;
-    nextBlock_ = std::min(2 * nextBlock_, kLargestBlock);
-    // The block's start is aligned for any request, so the request fits at once.
-    void* const at = next_;
-    next_ += size;
-    return at;
+    region.next = start + size; // a block is far larger than a quarter of it plus the slack
+    region.end = reinterpret_cast<char*>(block) + bytes;
+    region.nextBlock = std::min(2 * region.nextBlock, kLargestBlock);
+    return start;
 }
 
 TsxArenaSlot::~TsxArenaSlot() {

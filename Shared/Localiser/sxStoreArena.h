@@ -37,17 +37,14 @@ public:
             Destroy();
     }
 
-    // size bytes at a multiple of align (a power of two, at most alignof(std::max_align_t)), valid
-    // as long as the arena. Raises std::bad_alloc.
-    void* Allocate(std::size_t size, std::size_t align) {
-        const std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(next_) + (align - 1)) & ~(align - 1);
-        const auto end = reinterpret_cast<std::uintptr_t>(end_);
-        if (at != 0 && at <= end && size <= end - at) {
-            next_ = reinterpret_cast<char*>(at + size);
-            return reinterpret_cast<void*>(at);
-        }
-        return AllocateInNewBlock(size, align);
-    }
+    // size bytes at a multiple of align (a power of two, at most kMaxAlign), valid as long as the
+    // arena: room for texts. Raises std::bad_alloc.
+    void* Allocate(std::size_t size, std::size_t align) { return AllocateIn(texts_, size, align); }
+    // The same for an item. Items are kept apart from the texts, side by side, so that a walk over
+    // many items reads no text in between.
+    void* AllocateItem(std::size_t size, std::size_t align) { return AllocateIn(items_, size, align); }
+    // The largest alignment Allocate and AllocateItem give: a cache line.
+    static constexpr std::size_t kMaxAlign = 64;
 
     // A copy of text in the arena; the empty text takes no room.
     template <class Char> std::basic_string_view<Char> Copy(std::basic_string_view<Char> text) {
@@ -68,6 +65,12 @@ private:
     struct Block {
         Block* previous;
     };
+    // Where the next piece of one kind goes: the free part of its current block.
+    struct Region {
+        char* next = nullptr;
+        char* end = nullptr;
+        std::size_t nextBlock = kFirstBlock;
+    };
     // The first block is small (a store may hold a handful of texts); each next one is twice the
     // last, up to kLargestBlock. A request above a quarter of the block to come gets a block of its
     // own, so that the current block's free end is not given up for it.
@@ -77,12 +80,21 @@ private:
     explicit TsxStoreArena(TsxStoreArena** owner) : owner_(owner) {}
     ~TsxStoreArena();
     void Destroy() noexcept;
-    void* AllocateInNewBlock(std::size_t size, std::size_t align);
+    [[gnu::always_inline]] void* AllocateIn(Region& region, std::size_t size, std::size_t align) {
+        const std::uintptr_t at =
+            (reinterpret_cast<std::uintptr_t>(region.next) + (align - 1)) & ~(align - 1);
+        const auto end = reinterpret_cast<std::uintptr_t>(region.end);
+        if (at != 0 && at <= end && size <= end - at) {
+            region.next = reinterpret_cast<char*>(at + size);
+            return reinterpret_cast<void*>(at);
+        }
+        return AllocateInNewBlock(region, size, align);
+    }
+    void* AllocateInNewBlock(Region& region, std::size_t size, std::size_t align);
 
-    Block* last_ = nullptr;
-    char* next_ = nullptr;
-    char* end_ = nullptr;
-    std::size_t nextBlock_ = kFirstBlock;
+    Block* last_ = nullptr; // the blocks of both regions, the last made first
+    Region texts_;
+    Region items_;
     std::size_t capacity_ = 0;
     std::size_t refs_ = 0;
     // The pointer of the store that fills the arena, cleared when the arena goes; none once the
@@ -145,7 +157,10 @@ private:
 
     static void* Place(std::size_t size, TsxStoreArena& arena) {
         static_assert(alignof(TSelf) <= kHeader, "a store item's alignment is that of its header");
-        char* block = static_cast<char*>(arena.Allocate(kHeader + size, kHeader));
+        // An item that fills a cache line with its header takes one line, not parts of two.
+        const std::size_t align =
+            (kHeader + size) % TsxStoreArena::kMaxAlign == 0 ? TsxStoreArena::kMaxAlign : kHeader;
+        char* block = static_cast<char*>(arena.AllocateItem(kHeader + size, align));
         *reinterpret_cast<TsxStoreArena**>(block) = &arena;
         arena.AddRef();
         return block + kHeader;

@@ -94,8 +94,12 @@ void PlaceByIdentifier(std::vector<TsxSortCollectionItem*>& items, std::size_t f
         std::inplace_merge(first, middle, last, IdentifierLess);
         return;
     }
-    for (std::size_t k = 0; k < n; ++k)
+    constexpr std::size_t ahead = 16; // items fetched ahead of the one read
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + ahead < n)
+            __builtin_prefetch(items[from + k + ahead]);
         keys[k] = {IdentifierOf(items[from + k]), static_cast<std::uint32_t>(k)};
+    }
     RadixSortKeys(keys.get(), keys.get() + n, n);
     for (std::size_t k = 0; k < n; ++k)
         run[k] = items[from + keys[k].at];

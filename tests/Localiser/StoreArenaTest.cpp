@@ -44,6 +44,26 @@ TEST(StoreArena, PiecesAreAlignedAndApart) {
     }
 }
 
+// Items and texts made in turn: the items stand side by side, the texts too, each kind in blocks of
+// its own; an item of a cache line's size takes one line. (Twelve of each fit the first blocks.)
+TEST(StoreArena, ItemsAndTextsStandApart) {
+    HeldArena held;
+    std::vector<std::uintptr_t> items, texts;
+    for (int i = 0; i < 12; ++i) {
+        items.push_back(Address(held.arena->AllocateItem(64, 64)));
+        texts.push_back(Address(held.arena->Allocate(1 + i % 3, 1)));
+    }
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        EXPECT_EQ(items[i], items[i - 1] + 64) << i;
+        EXPECT_EQ(texts[i], texts[i - 1] + 1 + (i - 1) % 3) << i;
+    }
+    for (const std::uintptr_t item : items) {
+        EXPECT_EQ(item % 64, 0u);
+        for (const std::uintptr_t text : texts)
+            EXPECT_TRUE(text < item || text >= item + 64);
+    }
+}
+
 // A request too large for the blocks gets a block of its own; the pieces after it go on in the
 // block that was being filled.
 TEST(StoreArena, ALargeRequestLeavesTheCurrentBlockInUse) {
