@@ -367,6 +367,7 @@ private:
         const Piece** pieceTail;
         const Element** childTail;
         const char* start;
+        const Element* lastChild;
     };
     // Reads an entity's replacement text for as long as it lives, then returns to where it was.
     class EntityScope {
@@ -884,14 +885,18 @@ void Parser::StartTag() {
         Frame& parent = stack_.back();
         *parent.childTail = element;
         parent.childTail = &element->nextSibling_;
+        // The bytes of both names are at hand now; a walk over the siblings later need not read them.
+        element->sameNameAsPrevious_ =
+            parent.lastChild != nullptr && SameName(parent.lastChild->Name(), name);
+        parent.lastChild = element;
         if (stored != nullptr) {
             *parent.pieceTail = &stored->asChild;
             parent.pieceTail = &stored->asChild.next;
         }
     }
     if (!empty)
-        stack_.push_back(
-            {element, stored != nullptr ? &stored->firstPiece : nullptr, &element->firstChild_, start});
+        stack_.push_back({element, stored != nullptr ? &stored->firstPiece : nullptr, &element->firstChild_,
+                          start, nullptr});
 }
 
 void Parser::EndTag() {
@@ -1698,10 +1703,15 @@ const TXmlElement& TXmlElementList::Item(int index) const {
         cursor_ = first_;
         cursorIndex_ = 0;
     }
-    for (; cursorIndex_ < index; ++cursorIndex_)
-        do
+    // The cursor stands on an element of the list's name; a sibling that has the name of the one
+    // before it is known to match without reading its name.
+    for (; cursorIndex_ < index; ++cursorIndex_) {
+        bool match = true;
+        do {
             cursor_ = cursor_->nextSibling_;
-        while (!SameName(cursor_->Name(), first_->Name()));
+            match = cursor_->sameNameAsPrevious_ ? match : SameName(cursor_->Name(), first_->Name());
+        } while (!match);
+    }
     return *cursor_;
 }
 
@@ -1719,8 +1729,11 @@ const TXmlElement* TXmlElement::FirstChild(std::string_view name) const {
 TXmlElementList TXmlElement::Children(std::string_view name) const {
     TXmlElementList list;
     list.first_ = FirstChild(name);
-    for (const TXmlElement* c = list.first_; c; c = c->nextSibling_)
-        list.count_ += SameName(c->Name(), name) ? 1 : 0;
+    bool match = false;
+    for (const TXmlElement* c = list.first_; c; c = c->nextSibling_) {
+        match = c->sameNameAsPrevious_ && c != list.first_ ? match : SameName(c->Name(), name);
+        list.count_ += match ? 1 : 0;
+    }
     return list;
 }
 

@@ -103,6 +103,7 @@ private:
     const char* name_ = nullptr; // the start tag's name, in the document's bytes or an entity's text
     std::uint32_t nameSize_ = 0;
     bool stored_ = false;
+    bool sameNameAsPrevious_ = false; // the name of the sibling before it
     const TXmlElement* firstChild_ = nullptr;
     const TXmlElement* nextSibling_ = nullptr;
 };

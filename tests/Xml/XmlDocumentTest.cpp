@@ -286,6 +286,23 @@ TEST(XmlTree, Navigation) {
     }
 }
 
+// Lists over runs of siblings of one name between others, read forwards, backwards and skipping.
+TEST(XmlTree, RunsOfSiblingsWithOneName) {
+    for (const std::string& xml :
+         BothTrees("<r><a i='0'/><a i='1'/><b i='0'/><a i='2'/><a i='3'/><a i='4'/><b i='1'/><ab/><b i='2'/>"
+                   "<a i='5'/><c><a i='inner'/><a/></c><a i='6'/><A/><a i='7'/></r>")) {
+        const Loaded doc(xml);
+        const xml::TXmlElementList as = doc.Root().Children("a");
+        const xml::TXmlElementList bs = doc.Root().Children("b");
+        ASSERT_EQ(as.Count(), 8) << xml;
+        ASSERT_EQ(bs.Count(), 3) << xml;
+        for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 5, 2, 7, 0, 3})
+            EXPECT_EQ(as.Item(i).Attr("i"), std::to_string(i)) << xml;
+        for (int i : {2, 0, 1, 2})
+            EXPECT_EQ(bs.Item(i).Attr("i"), std::to_string(i)) << xml;
+    }
+}
+
 // Names of every kind of name character, shorter and longer than the sixteen bytes the reader scans at
 // a time, as element and attribute names, closed by matching end tags, in both kinds of tree; among
 // siblings whose names differ from them only in the first or the last byte.
