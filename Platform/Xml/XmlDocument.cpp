@@ -1504,8 +1504,46 @@ const char* Next(const char* p, char c) {
     return p;
 }
 
+// Whether the bytes at p are those of the literal s (without its terminating zero).
+template <std::size_t N> bool Spells(const char* p, const char (&s)[N]) {
+    return std::memcmp(p, s, N - 1) == 0;
+}
+
 // Appends what the checked reference at amp stands for; returns the position after its ';'.
 const char* AppendReference(const char* amp, std::string& out) {
+    // The predefined entities, most references in most documents, without a look for the ';'.
+    switch (amp[1]) {
+    case 'l':
+        if (Spells(amp + 2, "t;")) {
+            out.push_back('<');
+            return amp + 4;
+        }
+        break;
+    case 'g':
+        if (Spells(amp + 2, "t;")) {
+            out.push_back('>');
+            return amp + 4;
+        }
+        break;
+    case 'a':
+        if (Spells(amp + 2, "mp;")) {
+            out.push_back('&');
+            return amp + 5;
+        }
+        if (Spells(amp + 2, "pos;")) {
+            out.push_back('\'');
+            return amp + 6;
+        }
+        break;
+    case 'q':
+        if (Spells(amp + 2, "uot;")) {
+            out.push_back('"');
+            return amp + 6;
+        }
+        break;
+    default:
+        break;
+    }
     const char* const semicolon = Next(amp, ';');
     const std::string_view name(amp + 1, static_cast<std::size_t>(semicolon - amp - 1));
     if (name[0] == '#') {

@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"LineBreaksKeptAsTheyStand", "<a>one\r\ntwo</a>", "one\r\ntwo"},
         TextCase{"PredefinedEntities", "<a>&lt;&gt;&amp;&apos;&quot;</a>", "<>&'\""},
         TextCase{"ReferenceJoinsItsRun", "<a>x&amp;y</a>", "x&y"},
+        TextCase{"ReferencesAmongTheirOwnNames",
+                 "<a>&amp;amp;&lt;lt;&gt;&#38;&apos;s &quot;q&quot;&#x26;gt;</a>", "&amp;<lt;>&'s \"q\"&gt;"},
         TextCase{"BlankCharacterReferenceIsBlank", "<a>&#32;&#x9;<b>y</b></a>", "y"},
         TextCase{"ReferenceMakesRunNonBlank", "<a> &amp; </a>", " & "},
         TextCase{"CDataAsItStands", "<a><![CDATA[<x> &amp; ]]]></a>", "<x> &amp; ]"},
