@@ -1504,45 +1504,35 @@ const char* Next(const char* p, char c) {
     return p;
 }
 
-// Whether the bytes at p are those of the literal s (without its terminating zero).
-template <std::size_t N> bool Spells(const char* p, const char (&s)[N]) {
-    return std::memcmp(p, s, N - 1) == 0;
-}
-
 // Appends what the checked reference at amp stands for; returns the position after its ';'.
 const char* AppendReference(const char* amp, std::string& out) {
     // The predefined entities, most references in most documents, without a look for the ';'.
+    const char* spelled = nullptr; // the one the byte after the '&' leaves, from its name on
+    char stands = 0;
     switch (amp[1]) {
     case 'l':
-        if (Spells(amp + 2, "t;")) {
-            out.push_back('<');
-            return amp + 4;
-        }
+        spelled = "lt;", stands = '<';
         break;
     case 'g':
-        if (Spells(amp + 2, "t;")) {
-            out.push_back('>');
-            return amp + 4;
-        }
+        spelled = "gt;", stands = '>';
         break;
     case 'a':
-        if (Spells(amp + 2, "mp;")) {
-            out.push_back('&');
-            return amp + 5;
-        }
-        if (Spells(amp + 2, "pos;")) {
-            out.push_back('\'');
-            return amp + 6;
-        }
+        spelled = amp[2] == 'm' ? "amp;" : "apos;", stands = amp[2] == 'm' ? '&' : '\'';
         break;
     case 'q':
-        if (Spells(amp + 2, "uot;")) {
-            out.push_back('"');
-            return amp + 6;
-        }
+        spelled = "quot;", stands = '"';
         break;
     default:
         break;
+    }
+    if (spelled != nullptr) {
+        std::size_t n = 0;
+        while (spelled[n] != '\0' && amp[1 + n] == spelled[n])
+            ++n;
+        if (spelled[n] == '\0') {
+            out.push_back(stands);
+            return amp + 1 + n;
+        }
     }
     const char* const semicolon = Next(amp, ';');
     const std::string_view name(amp + 1, static_cast<std::size_t>(semicolon - amp - 1));
