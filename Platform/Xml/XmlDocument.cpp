@@ -844,6 +844,9 @@ void Parser::StartTag() {
     element->name_ = name.data();
     element->nameSize_ = static_cast<std::uint32_t>(name.size());
     attrs_.clear();
+    // A compact element keeps the places of its attributes while they fit.
+    bool placed = stored == nullptr;
+    const auto offset = [&](const char* at) { return static_cast<std::size_t>(at - name.data()); };
     for (;;) {
         const bool space = SkipSpace();
         if (AtEnd())
@@ -858,10 +861,26 @@ void Parser::StartTag() {
             Fail(p_, Quoted("'=' expected after attribute name ", attrName));
         ++p_;
         SkipSpace();
+        const char* const open = p_;
         Attribute& attribute = attrs_.emplace_back();
         attribute.name = attrName;
         attribute.value = AttributeValue();
+        if (placed) {
+            // The value as it stands between the quotes; AttributeValue gives it so unless it holds
+            // a reference.
+            const std::size_t valueSize = static_cast<std::size_t>(p_ - open) - 2;
+            placed = attrs_.size() <= TXmlElement::kPlacedAttrs && attrName.size() <= UINT8_MAX &&
+                     offset(p_) <= UINT16_MAX;
+            if (placed)
+                element->attrPlaces_[attrs_.size() - 1] = {
+                    static_cast<std::uint16_t>(offset(attrName.data())),
+                    static_cast<std::uint16_t>(offset(open + 1)), static_cast<std::uint16_t>(valueSize),
+                    static_cast<std::uint8_t>(attrName.size()),
+                    attribute.value.data() != open + 1 || attribute.value.size() != valueSize};
+        }
     }
+    if (placed && offset(p_) <= UINT16_MAX)
+        element->tagEnd_ = static_cast<std::uint16_t>(offset(p_));
     CheckDuplicates();
     if (!defaults_.empty())
         ApplyDefaults(element->Name());
@@ -1471,6 +1490,14 @@ std::string_view Parser::EntityValue() {
     return arena_.Copy(value, true);
 }
 
+// An attribute of a checked start tag as it stands: its name, its value between the quotes, and
+// whether the value holds a reference.
+struct RawAttr {
+    std::string_view name;
+    std::string_view value;
+    bool references = false;
+};
+
 } // namespace detail
 
 // ---- Reading a compact element again ----
@@ -1563,13 +1590,7 @@ void AppendResolved(std::string_view s, std::string& out) {
     }
 }
 
-// An attribute of a checked start tag as it stands: its name, its value between the quotes, and
-// whether the value holds a reference.
-struct RawAttr {
-    std::string_view name;
-    std::string_view value;
-    bool references = false;
-};
+using detail::RawAttr;
 
 // The value as a view: of the bytes themselves when they hold no reference, else of scratch.
 std::string_view Resolved(const RawAttr& attr, std::string& scratch) {
@@ -1775,10 +1796,27 @@ bool TXmlElement::FindAttr(std::string_view name, std::string& scratch, std::str
         return false;
     }
     RawAttr raw;
+    if (tagEnd_ != 0) {
+        for (const AttrPlace& place : attrPlaces_) {
+            if (place.nameSize == 0)
+                return false;
+            raw = Raw(place);
+            if (SameName(raw.name, name)) {
+                value = Resolved(raw, scratch);
+                return true;
+            }
+        }
+        return false;
+    }
     if (!FindRawAttr(name_ + nameSize_, name, raw))
         return false;
     value = Resolved(raw, scratch);
     return true;
+}
+
+detail::RawAttr TXmlElement::Raw(const AttrPlace& place) const {
+    return {std::string_view(name_ + place.name, place.nameSize),
+            std::string_view(name_ + place.value, place.valueSize), place.references};
 }
 
 AnsiString TXmlElement::Attr(std::string_view name, std::string_view absent) const {
@@ -1824,11 +1862,23 @@ std::string_view TXmlElement::AttrAndTextViews(std::span<TXmlAttrView> attrs, st
     __builtin_prefetch(p + 512);
     __builtin_prefetch(p + 576);
     RawAttr raw;
-    while (const char* const next = NextRawAttr(p, raw)) {
-        for (TXmlAttrView& attr : attrs)
-            if (SameName(raw.name, attr.Name))
-                attr.Value = Resolved(raw, *attr.Scratch);
-        p = next;
+    if (tagEnd_ != 0) {
+        for (const AttrPlace& place : attrPlaces_) {
+            if (place.nameSize == 0)
+                break;
+            raw = Raw(place);
+            for (TXmlAttrView& attr : attrs)
+                if (SameName(raw.name, attr.Name))
+                    attr.Value = Resolved(raw, *attr.Scratch);
+        }
+        p = name_ + tagEnd_;
+    } else {
+        while (const char* const next = NextRawAttr(p, raw)) {
+            for (TXmlAttrView& attr : attrs)
+                if (SameName(raw.name, attr.Name))
+                    attr.Value = Resolved(raw, *attr.Scratch);
+            p = next;
+        }
     }
     return *p == '/' ? std::string_view() : ContentTextView(p + 1, scratch);
 }
@@ -1869,6 +1919,10 @@ std::string_view TXmlElement::TextView(std::string& scratch) const {
             }
         }
         return scratch;
+    }
+    if (tagEnd_ != 0) {
+        const char* const end = name_ + tagEnd_;
+        return *end == '/' ? std::string_view() : ContentTextView(end + 1, scratch);
     }
     bool empty = false;
     const char* const content = SkipStartTag(name_ + nameSize_, empty);

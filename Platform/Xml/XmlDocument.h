@@ -33,6 +33,7 @@ std::int32_t IntValue(std::string_view value);
 
 namespace detail {
 class Parser;
+struct RawAttr;
 } // namespace detail
 
 // Direct child elements of one name, in document order. The list holds its first element and its
@@ -99,13 +100,33 @@ private:
     // whose DTD declares general entities or attribute defaults stores them (Stored).
     const Stored* StoredPart() const;
     bool FindAttr(std::string_view name, std::string& scratch, std::string_view& value) const;
+    struct AttrPlace;
+    // The attribute at place in a compact element's start tag.
+    detail::RawAttr Raw(const AttrPlace& place) const;
+
+    // Where an attribute of a compact element stands in its start tag, as offsets from the element's
+    // name, found while the tag was checked.
+    struct AttrPlace {
+        std::uint16_t name = 0;
+        std::uint16_t value = 0; // just after the opening quote
+        std::uint16_t valueSize = 0;
+        std::uint8_t nameSize = 0; // 0: no attribute here
+        bool references = false;
+    };
+    // The attributes a compact element keeps the places of; most elements have no more.
+    static constexpr int kPlacedAttrs = 2;
 
     const char* name_ = nullptr; // the start tag's name, in the document's bytes or an entity's text
     std::uint32_t nameSize_ = 0;
     bool stored_ = false;
     bool sameNameAsPrevious_ = false; // the name of the sibling before it
+    // The offset from the name of the start tag's closing '>' or "/>" in a compact element whose
+    // attributes are all in attrPlaces_; 0 when they are not (more of them, or too far from the name):
+    // then the start tag is read again.
+    std::uint16_t tagEnd_ = 0;
     const TXmlElement* firstChild_ = nullptr;
     const TXmlElement* nextSibling_ = nullptr;
+    AttrPlace attrPlaces_[kPlacedAttrs];
 };
 
 class TXmlDocument {

@@ -247,17 +247,32 @@ TEST(XmlAttributes, SeveralWithTheTextInOneReading) {
     for (const Case& c :
          {Case{"<a one='1' two='t&amp;o' three=''>text &lt;here&gt;</a>", "1", "t&o", "", "text <here>"},
           Case{"<a three=\"3\" one='1'/>", "1", "none", "3", ""},
-          Case{"<a>x<b one='2'/></a>", "none", "none", "none", "x"}})
+          Case{"<a>x<b one='2'/></a>", "none", "none", "none", "x"},
+          // one and two attributes, with and without references, with the tag's odd spacing
+          Case{"<a two = '&lt;2&gt;'\n\tone=\"o&#x6E;e\" >t</a >", "one", "<2>", "none", "t"},
+          Case{"<a one='1'>&amp;</a>", "1", "none", "none", "&"},
+          Case{"<a\ttwo='2'/>", "none", "2", "none", ""},
+          // an attribute name longer than 255 bytes, and a tag longer than 65 535 bytes
+          Case{"<a " + std::string(300, 'n') + "='x' one='1'>t</a>", "1", "none", "none", "t"},
+          Case{"<a one='" + std::string(70000, 'v') + "' two='2'>t</a>", std::string(70000, 'v'), "2", "none",
+               "t"}})
         for (const std::string& xml : BothTrees(c.xml)) {
             const Loaded doc(xml);
             std::string s1, s2, s3, s4, text;
             xml::TXmlAttrView attrs[] = {
                 {"two", &s1, "none"}, {"missing", &s2, "none"}, {"one", &s3, "none"}, {"three", &s4, "none"}};
-            EXPECT_EQ(doc.Root().AttrAndTextViews(attrs, text), c.text) << xml;
-            EXPECT_EQ(attrs[0].Value, c.two) << xml;
-            EXPECT_EQ(attrs[1].Value, "none") << xml;
-            EXPECT_EQ(attrs[2].Value, c.one) << xml;
-            EXPECT_EQ(attrs[3].Value, c.three) << xml;
+            const std::string shown = xml.substr(0, 80);
+            EXPECT_EQ(doc.Root().AttrAndTextViews(attrs, text), c.text) << shown;
+            EXPECT_EQ(attrs[0].Value, c.two) << shown;
+            EXPECT_EQ(attrs[1].Value, "none") << shown;
+            EXPECT_EQ(attrs[2].Value, c.one) << shown;
+            EXPECT_EQ(attrs[3].Value, c.three) << shown;
+            // The same through the readers of one attribute and of the text.
+            EXPECT_EQ(doc.Root().Attr("one", "none"), c.one) << shown;
+            EXPECT_EQ(doc.Root().Attr("two", "none"), c.two) << shown;
+            EXPECT_EQ(doc.Root().Attr("three", "none"), c.three) << shown;
+            EXPECT_EQ(doc.Root().Attr("missing", "none"), "none") << shown;
+            EXPECT_EQ(doc.Root().Text(), c.text) << shown;
         }
 }
 
