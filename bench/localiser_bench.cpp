@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -230,6 +231,57 @@ void Pugixml(benchmark::State& state, const LoadCase& c) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.bytes.size()));
 }
 
+// The CPU time of this thread (user and system), in seconds.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// A load and the bare parse by pugixml of the same bytes in every iteration, in turn first, each timed
+// by itself: the two meet the same state of the machine, so that the ratio of their medians does not
+// follow what else a shared machine is doing, as a ratio of figures measured a second apart does.
+void Paired(benchmark::State& state, const LoadCase& c) {
+    std::vector<double> load, pugixml;
+    const auto timeLoad = [&] {
+        const double start = ThreadSeconds();
+        {
+            TsxLocalizer localizer;
+            localizer.LoadFromFile(c.path);
+            benchmark::DoNotOptimize(localizer.ResourceStrings().Find(1));
+        }
+        load.push_back(ThreadSeconds() - start);
+    };
+    const auto timePugixml = [&] {
+        const double start = ThreadSeconds();
+        {
+            pugi::xml_document doc;
+            doc.load_buffer(c.bytes.data(), c.bytes.size());
+            benchmark::DoNotOptimize(doc.first_child());
+        }
+        pugixml.push_back(ThreadSeconds() - start);
+    };
+    for (auto _ : state) {
+        if (load.size() % 2 == 0) {
+            timeLoad();
+            timePugixml();
+        } else {
+            timePugixml();
+            timeLoad();
+        }
+    }
+    state.counters["load_ms"] = Median(load) * 1e3;
+    state.counters["pugixml_ms"] = Median(pugixml) * 1e3;
+}
+
 void Libxml2(benchmark::State& state, const LoadCase& c) {
     for (auto _ : state) {
         xmlDocPtr doc =
@@ -349,6 +401,25 @@ void PrintSummary(const bench::MedianReporter& report, const std::deque<LoadCase
         "\nload/pugixml at most 2.5: %d of %d files (worst %.2f); peak/file at most 3: %d of %d files "
         "(worst %.2f)\n",
         fastEnough, n, worstTime, smallEnough, n, worstPeak);
+
+    std::printf("\nPaired: a load and pugixml's parse in turn in every iteration, CPU time of each; medians "
+                "of the\niterations (median of %d repetitions), in ms.\n\n",
+                kRepetitions);
+    const char* const pairedRow = "%-25s %7s %7s %7s\n";
+    std::printf(pairedRow, "file", "load", "pugixml", "load/pugixml");
+    int pairedFastEnough = 0;
+    double pairedWorst = 0;
+    for (const LoadCase& c : cases) {
+        const double load = report.Counter("Paired/" + c.label, "load_ms"),
+                     pugixml = report.Counter("Paired/" + c.label, "pugixml_ms");
+        const double ratio = Ratio(load, pugixml);
+        std::printf(pairedRow, c.label.c_str(), Figure(load).c_str(), Figure(pugixml).c_str(),
+                    Figure(ratio).c_str());
+        pairedFastEnough += ratio > 0 && ratio <= 2.5;
+        pairedWorst = std::max(pairedWorst, ratio);
+    }
+    std::printf("\npaired load/pugixml at most 2.5: %d of %d files (worst %.2f)\n", pairedFastEnough, n,
+                pairedWorst);
     std::printf(
         "\nTsxResourceStringsList::Find, ns per lookup (sorted array with std::lower_bound; ratio):\n");
     for (const auto& c : finds)
@@ -389,11 +460,8 @@ int main(int argc, char** argv) {
     if (ok) {
         for (const LoadCase& c : cases) {
             const std::pair<const char*, void (*)(benchmark::State&, const LoadCase&)> readers[] = {
-                {"Load/", Load},
-                {"Document/", Document},
-                {"Stores/", Stores},
-                {"Pugixml/", Pugixml},
-                {"Libxml2/", Libxml2}};
+                {"Load/", Load},       {"Document/", Document}, {"Stores/", Stores},
+                {"Pugixml/", Pugixml}, {"Libxml2/", Libxml2},   {"Paired/", Paired}};
             for (const auto& [prefix, run] : readers)
                 benchmark::RegisterBenchmark((prefix + c.label).c_str(),
                                              [&c, run = run](benchmark::State& state) { run(state, c); })

@@ -44,23 +44,23 @@ void RadixSortKeys(PlacingKey* keys, PlacingKey* scratch, std::size_t n) {
     const auto digits = [](const PlacingKey& key) {
         return static_cast<std::uint32_t>(key.identifier) ^ 0x80000000u; // signed order
     };
-    std::size_t counts[4][256] = {};
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::uint32_t d = digits(keys[k]);
-        for (int b = 0; b < 4; ++b)
-            ++counts[b][(d >> (8 * b)) & 0xFF];
-    }
+    std::uint32_t differ = 0; // the bits in which some identifier differs from the first
+    for (std::size_t k = 1; k < n; ++k)
+        differ |= digits(keys[k]) ^ digits(keys[0]);
     PlacingKey* from = keys;
     PlacingKey* to = scratch;
     for (int b = 0; b < 4; ++b) {
-        std::size_t* const count = counts[b];
-        if (count[(digits(keys[0]) >> (8 * b)) & 0xFF] == n)
+        const int shift = 8 * b;
+        if (((differ >> shift) & 0xFF) == 0)
             continue;
-        std::size_t offset = 0;
-        for (int digit = 0; digit < 256; ++digit)
-            offset += std::exchange(count[digit], offset);
+        std::size_t count[256] = {};
         for (std::size_t k = 0; k < n; ++k)
-            to[count[(digits(from[k]) >> (8 * b)) & 0xFF]++] = from[k];
+            ++count[(digits(from[k]) >> shift) & 0xFF];
+        std::size_t offset = 0;
+        for (std::size_t& c : count)
+            offset += std::exchange(c, offset);
+        for (std::size_t k = 0; k < n; ++k)
+            to[count[(digits(from[k]) >> shift) & 0xFF]++] = from[k];
         std::swap(from, to);
     }
     if (from != keys)
