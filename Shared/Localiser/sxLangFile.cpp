@@ -246,6 +246,18 @@ template <bool Padded> void TsxTextDecoder::DecodeEntryRuns(std::string_view Tex
     size_ = static_cast<std::size_t>(o - out);
 }
 
+bool IsPlainAscii(std::string_view Text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(Text.data());
+    const unsigned char* const end = p + Text.size();
+    const __m128i percent = _mm_set1_epi8('%');
+    for (; end - p >= 16; p += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (_mm_movemask_epi8(_mm_or_si128(x, _mm_cmpeq_epi8(x, percent))) != 0)
+            return false;
+    }
+    return std::all_of(p, end, [](unsigned char c) { return c < 0x80 && c != '%'; });
+}
+
 void TsxLangFileReader::RequireFile(const AnsiString& FileName) {
     if (!os::FileExists(FileName))
         throw EsxLangFileError(SFileNotFound, {FileName});
@@ -299,10 +311,17 @@ std::optional<TsxLangStringEntry> TsxLangFileReader::ReadString(int Index) const
 std::optional<TsxLangPropertyEntry> TsxLangFileReader::ReadProperty(int Index) const {
     const xml::TXmlElement& element = properties_.Item(Index);
     xml::TXmlAttrView attrs[] = {{"Form", &form_}, {"Property", &property_}};
-    DecodeText(element.AttrAndTextViews(attrs, text_));
+    const std::string_view text = element.AttrAndTextViews(attrs, text_);
     const std::string_view form = attrs[0].Value;
     const std::string_view property = attrs[1].Value;
-    if (form.empty() || property.empty() || decoder_.Decoded().empty())
+    if (form.empty() || property.empty())
+        return std::nullopt;
+    // ASCII without escapes decodes to the same characters, which are the same bytes in every ANSI
+    // code page: the text as it stands.
+    if (IsPlainAscii(text))
+        return text.empty() ? std::nullopt : std::optional(TsxLangPropertyEntry{form, property, text});
+    DecodeText(text);
+    if (decoder_.Decoded().empty())
         return std::nullopt;
     os::WideToAnsi(decoder_.Decoded(), ansi_);
     return TsxLangPropertyEntry{form, property, ansi_};

@@ -38,6 +38,9 @@ WideString DecodeUtf8Text(std::string_view Text);
 // The decoding of an entry's element text: UnescapeText, then DecodeUtf8Text.
 WideString DecodeEntryText(std::string_view Text);
 
+// Whether Text is ASCII without a '%': its decoding gives its own bytes as characters.
+bool IsPlainAscii(std::string_view Text);
+
 // The decoding with buffers kept from one text to the next, so that decoding a text allocates
 // nothing once they have grown.
 class TsxTextDecoder {

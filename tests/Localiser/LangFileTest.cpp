@@ -2,6 +2,7 @@
 #include "sxLangFile.h"
 
 #include "Exceptions.h"
+#include "Os.h"
 
 #include "TempDirTest.h"
 
@@ -115,6 +116,33 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"0123456789abcdef%41ghijklmnopqrstuv%", u"0123456789abcdefAghijklmnopqrstuv"},
         Utf8Case{"01234567%%89abcdef0123456789", u"01234567%89abcdef0123456789"},
         Utf8Case{"\xD0\x94\xD0\x94\xD0\x94\xD0\x94\xD0\x94\xD0\x94\xD0\x94\xD0\x94%D0%94", u"ДДДДДДДДД"}));
+
+// ---- Texts that need no decoding -----------------------------------------------------------------
+
+// A text of ASCII bytes without '%' is taken as it stands for a form text: exactly the texts whose
+// decoding, converted to the code page, gives their own bytes.
+TEST(PlainAscii, TakenOnlyWhereDecodingGivesTheSameBytes) {
+    const std::string sixteen = "0123456789abcdef";
+    const struct {
+        std::string text;
+        bool plain;
+    } cases[] = {{"", true},
+                 {"Open file", true},
+                 {std::string("nul\0 and\r\n\x01", 14), true},
+                 {sixteen + sixteen + "tail", true},
+                 {"100%", false},
+                 {"%41", false},
+                 {sixteen + "%", false},
+                 {"\xD0\x94", false},
+                 {sixteen + "\x7F\x80", false},
+                 {sixteen + sixteen + "\xFF", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsPlainAscii(c.text), c.plain) << c.text;
+        if (c.plain) {
+            EXPECT_EQ(os::WideToAnsi(DecodeEntryText(c.text)), c.text);
+        }
+    }
+}
 
 // ---- Reading files ---------------------------------------------------------------------------------
 
