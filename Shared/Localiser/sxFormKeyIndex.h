@@ -5,11 +5,15 @@
 #include "RtlStrings.h"
 #include "sxTranslationStores.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include <emmintrin.h> // SSE2, which every x86-64 processor has
 
 class TsxFormKeyIndex {
 public:
@@ -20,8 +24,22 @@ public:
     // The form entry that Forms.Find(Key) gives, or a new one from Forms.Add(Key) when there is none.
     // Lasting: Key's bytes stay as they are while the index lives and are followed by at least 15
     // readable bytes (a view of the loaded document); such a key is also remembered by its exact
-    // bytes, so that the same bytes again find their entry without trimming or letter-case folding.
-    TsxRCDataFormItem& Entry(std::string_view Key, bool Lasting);
+    // bytes, so that the same bytes again find their entry without trimming or letter-case folding:
+    // at once when they are the bytes of the key before.
+    TsxRCDataFormItem& Entry(std::string_view Key, bool Lasting) {
+        if (Lasting && !Key.empty()) {
+            if (Key.size() == last_.size && SameBytes(Key.data(), last_.data, Key.size()))
+                return *last_.form;
+            if (!slots_.empty()) {
+                const Slot& slot = SlotOf(Key, HashBytes(Key));
+                if (slot.data != nullptr) {
+                    last_ = slot;
+                    return *slot.form;
+                }
+            }
+        }
+        return NewKey(Key, Lasting);
+    }
 
 private:
     struct Slot {
@@ -30,8 +48,52 @@ private:
         TsxRCDataFormItem* form = nullptr;
     };
 
-    static std::uint64_t HashBytes(std::string_view Key);
-    Slot& SlotOf(std::string_view Key, std::uint64_t Hash);
+    // Whether the n bytes at a and at b are the same, where sixteen bytes may be read from each.
+    static bool SameBytes(const char* a, const char* b, std::size_t n) {
+        if (n > 16)
+            return std::memcmp(a, b, n) == 0;
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        const auto differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFFu;
+        return differ == 0 || std::countr_zero(differ) >= static_cast<int>(n);
+    }
+    static std::uint64_t Word(const char* p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    // The n lowest bytes of v (n at most 8).
+    static std::uint64_t LowBytes(std::uint64_t v, std::size_t n) {
+        return n >= 8 ? v : v & ((std::uint64_t{1} << (8 * n)) - 1);
+    }
+    static std::uint64_t HashBytes(std::string_view Key) {
+        // Sixteen bytes may be read from the key's start and from sixteen bytes before its end: the
+        // first sixteen bytes, and for a longer key its last sixteen too, with the bytes beyond it
+        // left out.
+        const char* const p = Key.data();
+        const std::size_t n = Key.size();
+        std::uint64_t lo = LowBytes(Word(p), n);
+        std::uint64_t hi = n > 8 ? LowBytes(Word(p + 8), n - 8) : 0;
+        if (n > 16) {
+            lo ^= Word(p + n - 16) * 0x9E3779B97F4A7C15u;
+            hi ^= Word(p + n - 8) * 0xC2B2AE3D27D4EB4Fu;
+        }
+        std::uint64_t h = (lo * 0x9E3779B97F4A7C15u) ^ (hi * 0xBF58476D1CE4E5B9u) ^ n;
+        h ^= h >> 32;
+        h *= 0xD6E8FEB86659FD93u;
+        return h ^ (h >> 32);
+    }
+    Slot& SlotOf(std::string_view Key, std::uint64_t Hash) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = Hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.data == nullptr ||
+                (slot.size == Key.size() && SameBytes(slot.data, Key.data(), Key.size())))
+                return slot;
+        }
+    }
+    // Entry for a key whose bytes are not remembered yet.
+    TsxRCDataFormItem& NewKey(std::string_view Key, bool Lasting);
     void Grow();
 
     TsxRCDataFormList* forms_;
@@ -41,4 +103,5 @@ private:
     // By the exact bytes of lasting keys: open addressing, a power of two slots, at most half used.
     std::vector<Slot> slots_;
     std::size_t used_ = 0;
+    Slot last_; // the lasting key found last
 };

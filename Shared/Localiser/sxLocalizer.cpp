@@ -84,8 +84,6 @@ void TsxLocalizer::LoadFromFile(const AnsiString& FileName) {
     if (!OnProgress)
         index.emplace(*forms_);
     TsxRCDataFormItem* form = nullptr;
-    // With the index: the key that chose `form`, while its bytes last (a view of the document).
-    std::string_view formKey;
     TsxUpdateBracket forms(*forms_);
     for (int i = 0; i < reader.PropertyCount(); ++i) {
         Progress(total, ++current);
@@ -95,11 +93,7 @@ void TsxLocalizer::LoadFromFile(const AnsiString& FileName) {
         if (index) {
             // The index gives what the steps below give: the store holds no two entries whose keys
             // match, so the current entry is the one Find gives whenever IsFormName holds.
-            if (form == nullptr || entry->Form != formKey) {
-                const bool lasting = reader.IsDocumentView(entry->Form);
-                form = &index->Entry(entry->Form, lasting);
-                formKey = lasting ? entry->Form : std::string_view();
-            }
+            form = &index->Entry(entry->Form, reader.IsDocumentView(entry->Form));
         } else if (form == nullptr || !form->IsFormName(entry->Form)) {
             form = forms_->Find(entry->Form);
             if (form == nullptr)
