@@ -188,7 +188,7 @@ void TsxSortCollection::PlaceWaitingItems() const {
     const std::size_t from = unplacedFrom_;
     const std::size_t to = unplacedTo_;
     unplacedFrom_ = unplacedTo_ = 0;
-    placer_(itemList_, from, to);
+    placer_(*this, itemList_, from, to);
 }
 
 void TsxSortCollection::RaiseIndexError(int index) {

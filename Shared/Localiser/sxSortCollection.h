@@ -155,8 +155,8 @@ protected:
 
     // Moves the items at [from, to) of items, which joined in this order behind the ones before them,
     // into their places among those.
-    using TItemPlacer = void (*)(std::vector<TsxSortCollectionItem*>& items, std::size_t from,
-                                 std::size_t to);
+    using TItemPlacer = void (*)(const TsxSortCollection& list, std::vector<TsxSortCollectionItem*>& items,
+                                 std::size_t from, std::size_t to);
     // Add for a list that keeps its items in an order of its own, the item made by make as with
     // AddMadeBy. The new item joins at the end, as with Add, and placer moves it into its place, together
     // with every item added so since, the next time a position is read or changed (Items, ItemAt, GetIndex,
@@ -166,6 +166,8 @@ protected:
     TsxSortCollectionItem* AddUnplaced(TItemPlacer placer, TItemMaker make = nullptr);
     // Whether items added by AddUnplaced still wait for their places.
     bool HasUnplaced() const { return unplacedFrom_ != unplacedTo_; }
+    // How many items wait for their places, the one added last included.
+    std::size_t UnplacedCount() const { return unplacedTo_ - unplacedFrom_; }
 
     // The start of the list's destruction: no Update from now on, and every item is deleted. The base
     // destructor does it, but by then the overrides of a derived list are gone; a list whose hooks must

@@ -75,7 +75,9 @@ void RadixSortKeys(PlacingKey* keys, PlacingKey* scratch, std::size_t n) {
 // memory), into keys with each item's place in the run; the keys are sorted and merged from the
 // back with the items before the run, whose identifiers are read only as far as the merge reaches.
 // So no item is read in the order of the result, which for a run out of order is all over memory.
-void PlaceByIdentifier(std::vector<TsxSortCollectionItem*>& items, std::size_t from, std::size_t to) {
+// identifiers: those of the run in order, when the caller has them (else none).
+void PlaceByIdentifier(std::vector<TsxSortCollectionItem*>& items, std::size_t from, std::size_t to,
+                       const std::int32_t* identifiers) {
     const auto first = items.begin();
     const auto middle = first + static_cast<std::ptrdiff_t>(from);
     const auto last = first + static_cast<std::ptrdiff_t>(to);
@@ -94,11 +96,16 @@ void PlaceByIdentifier(std::vector<TsxSortCollectionItem*>& items, std::size_t f
         std::inplace_merge(first, middle, last, IdentifierLess);
         return;
     }
-    constexpr std::size_t ahead = 16; // items fetched ahead of the one read
-    for (std::size_t k = 0; k < n; ++k) {
-        if (k + ahead < n)
-            __builtin_prefetch(items[from + k + ahead]);
-        keys[k] = {IdentifierOf(items[from + k]), static_cast<std::uint32_t>(k)};
+    if (identifiers != nullptr) {
+        for (std::size_t k = 0; k < n; ++k)
+            keys[k] = {identifiers[k], static_cast<std::uint32_t>(k)};
+    } else {
+        constexpr std::size_t ahead = 16; // items fetched ahead of the one read
+        for (std::size_t k = 0; k < n; ++k) {
+            if (k + ahead < n)
+                __builtin_prefetch(items[from + k + ahead]);
+            keys[k] = {IdentifierOf(items[from + k]), static_cast<std::uint32_t>(k)};
+        }
     }
     RadixSortKeys(keys.get(), keys.get() + n, n);
     for (std::size_t k = 0; k < n; ++k)
@@ -114,6 +121,14 @@ void PlaceByIdentifier(std::vector<TsxSortCollectionItem*>& items, std::size_t f
 }
 } // namespace
 
+void TsxResourceStringsList::PlaceWaiting(const TsxSortCollection& list,
+                                          std::vector<TsxSortCollectionItem*>& items, std::size_t from,
+                                          std::size_t to) {
+    std::vector<std::int32_t>& waiting = static_cast<const TsxResourceStringsList&>(list).waiting_;
+    PlaceByIdentifier(items, from, to, waiting.size() == to - from ? waiting.data() : nullptr);
+    waiting.clear();
+}
+
 TsxSortCollectionItem* TsxResourceStringsList::MakeItem(TsxSortCollection& list) {
     TsxStoreArena& arena = static_cast<TsxResourceStringsList&>(list).arena_.Arena();
     return TsxJoinNewItem(new (arena) TsxResourceStringsItem, &list);
@@ -124,8 +139,17 @@ TsxResourceStringsItem* TsxResourceStringsList::Add(std::int32_t Identifier, std
     // load of identifiers out of order places them all at once instead of moving the items behind
     // each new one.
     const bool inPlace = !HasUnplaced() && (Count() == 0 || ItemAt(Count() - 1)->Identifier <= Identifier);
+    // Room for the identifier before the item joins, so that keeping it cannot fail afterwards.
+    if (!inPlace && waiting_.size() == waiting_.capacity())
+        waiting_.reserve(2 * waiting_.size() + 16);
     auto* item = static_cast<TsxResourceStringsItem*>(inPlace ? AddMadeBy(&MakeItem)
-                                                              : AddUnplaced(&PlaceByIdentifier, &MakeItem));
+                                                              : AddUnplaced(&PlaceWaiting, &MakeItem));
+    if (!inPlace) {
+        // A hook that read a position while the item joined has placed the items before it.
+        if (waiting_.size() + 1 != UnplacedCount())
+            waiting_.clear();
+        waiting_.push_back(Identifier);
+    }
     item->Identifier = Identifier;
     item->SetText(Text);
     return item;

@@ -65,8 +65,13 @@ private:
     using TsxSortCollection::Exchange;
     using TsxSortCollection::Sort;
     static TsxSortCollectionItem* MakeItem(TsxSortCollection& list);
+    static void PlaceWaiting(const TsxSortCollection& list, std::vector<TsxSortCollectionItem*>& items,
+                             std::size_t from, std::size_t to);
 
     TsxArenaSlot arena_;
+    // The identifiers of the items waiting for their places, in the order of adding, so that placing
+    // them need not read the items; given up (emptied) when they do not match the waiting run.
+    mutable std::vector<std::int32_t> waiting_;
 };
 
 // ---- Form properties -------------------------------------------------------------------------------
