@@ -128,7 +128,7 @@ TEST(PlainAscii, TakenOnlyWhereDecodingGivesTheSameBytes) {
         bool plain;
     } cases[] = {{"", true},
                  {"Open file", true},
-                 {std::string("nul\0 and\r\n\x01", 14), true},
+                 {std::string("nul\0 and\r\n\x01", 11), true},
                  {sixteen + sixteen + "tail", true},
                  {"100%", false},
                  {"%41", false},
