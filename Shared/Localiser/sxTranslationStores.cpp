@@ -126,7 +126,7 @@ void TsxResourceStringsList::PlaceWaiting(const TsxSortCollection& list,
                                           std::size_t to) {
     std::vector<std::int32_t>& waiting = static_cast<const TsxResourceStringsList&>(list).waiting_;
     PlaceByIdentifier(items, from, to, waiting.size() == to - from ? waiting.data() : nullptr);
-    waiting.clear();
+    std::vector<std::int32_t>().swap(waiting); // nothing kept once no item waits
 }
 
 TsxSortCollectionItem* TsxResourceStringsList::MakeItem(TsxSortCollection& list) {
