@@ -1,6 +1,7 @@
 #include "XmlDocument.h"
 
 #include "Exceptions.h"
+#include "PaddedBytes.h"
 #include "ResStrings.h"
 #include "Streams.h"
 
@@ -189,17 +190,6 @@ inline std::uint64_t Eight(const char* p) {
         if (a[i] != b[i])
             return false;
     return true;
-}
-
-// Whether the n bytes at a and at b are the same, where both are followed by the scan sentinel and
-// the padding (so that sixteen bytes may be read from each).
-inline bool SameBytes(const char* a, const char* b, std::size_t n) {
-    if (n > 16)
-        return std::memcmp(a, b, n) == 0;
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-    const auto differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
-    return (differ & ((1u << n) - 1)) == 0;
 }
 
 // Bump allocation for the tree and the decoded texts; everything it holds is trivially destructible.
@@ -925,7 +915,8 @@ void Parser::EndTag() {
     const std::string_view openName = open.element->Name();
     // Most end tags name the open element: its name stands here, and no name character follows.
     const bool same = openName.size() <= static_cast<std::size_t>(end_ - p_) &&
-                      SameBytes(p_, openName.data(), openName.size()) && !Is(p_[openName.size()], kNameChar);
+                      rtl::SamePaddedBytes(p_, openName.data(), openName.size()) &&
+                      !Is(p_[openName.size()], kNameChar);
     const std::string_view name = same ? openName : ScanName("element name expected in end tag");
     if (same)
         p_ += openName.size();
@@ -1623,16 +1614,6 @@ std::string_view Resolved(const RawAttr& attr, std::string& scratch) {
     return q + 1;
 }
 
-// The attribute `name` of the checked start tag whose element name ends at p.
-bool FindRawAttr(const char* p, std::string_view name, RawAttr& attr) {
-    while (const char* const next = NextRawAttr(p, attr)) {
-        if (SameName(attr.name, name))
-            return true;
-        p = next;
-    }
-    return false;
-}
-
 // The position after the end of the markup that starts at p with `open` and ends with `close`.
 const char* SkipPast(const char* p, std::string_view open, std::string_view close) {
     p += open.size();
@@ -1795,23 +1776,31 @@ bool TXmlElement::FindAttr(std::string_view name, std::string& scratch, std::str
             }
         return false;
     }
-    RawAttr raw;
+    bool found = false;
+    ForEachRawAttr([&](const RawAttr& raw) {
+        found = SameName(raw.name, name);
+        if (found)
+            value = Resolved(raw, scratch);
+        return !found;
+    });
+    return found;
+}
+
+template <class Visit> const char* TXmlElement::ForEachRawAttr(Visit visit) const {
     if (tagEnd_ != 0) {
-        for (const AttrPlace& place : attrPlaces_) {
-            if (place.nameSize == 0)
-                return false;
-            raw = Raw(place);
-            if (SameName(raw.name, name)) {
-                value = Resolved(raw, scratch);
-                return true;
-            }
-        }
-        return false;
+        for (const AttrPlace& place : attrPlaces_)
+            if (place.nameSize == 0 || !visit(Raw(place)))
+                break;
+        return name_ + tagEnd_;
     }
-    if (!FindRawAttr(name_ + nameSize_, name, raw))
-        return false;
-    value = Resolved(raw, scratch);
-    return true;
+    const char* p = name_ + nameSize_;
+    RawAttr raw;
+    while (const char* const next = NextRawAttr(p, raw)) {
+        if (!visit(raw))
+            break;
+        p = next;
+    }
+    return p;
 }
 
 detail::RawAttr TXmlElement::Raw(const AttrPlace& place) const {
@@ -1858,28 +1847,14 @@ std::string_view TXmlElement::AttrAndTextViews(std::span<TXmlAttrView> attrs, st
     }
     for (TXmlAttrView& attr : attrs)
         attr.Value = attr.Absent;
-    const char* p = name_ + nameSize_;
-    __builtin_prefetch(p + 512);
-    __builtin_prefetch(p + 576);
-    RawAttr raw;
-    if (tagEnd_ != 0) {
-        for (const AttrPlace& place : attrPlaces_) {
-            if (place.nameSize == 0)
-                break;
-            raw = Raw(place);
-            for (TXmlAttrView& attr : attrs)
-                if (SameName(raw.name, attr.Name))
-                    attr.Value = Resolved(raw, *attr.Scratch);
-        }
-        p = name_ + tagEnd_;
-    } else {
-        while (const char* const next = NextRawAttr(p, raw)) {
-            for (TXmlAttrView& attr : attrs)
-                if (SameName(raw.name, attr.Name))
-                    attr.Value = Resolved(raw, *attr.Scratch);
-            p = next;
-        }
-    }
+    __builtin_prefetch(name_ + 512);
+    __builtin_prefetch(name_ + 576);
+    const char* const p = ForEachRawAttr([&](const RawAttr& raw) {
+        for (TXmlAttrView& attr : attrs)
+            if (SameName(raw.name, attr.Name))
+                attr.Value = Resolved(raw, *attr.Scratch);
+        return true;
+    });
     return *p == '/' ? std::string_view() : ContentTextView(p + 1, scratch);
 }
 

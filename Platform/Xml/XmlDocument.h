@@ -103,6 +103,9 @@ private:
     struct AttrPlace;
     // The attribute at place in a compact element's start tag.
     detail::RawAttr Raw(const AttrPlace& place) const;
+    // Calls visit with each attribute of a compact element's start tag, in order, while it returns
+    // true; returns where the tag ends ('>' or "/>") when every attribute was visited.
+    template <class Visit> const char* ForEachRawAttr(Visit visit) const;
 
     // Where an attribute of a compact element stands in its start tag, as offsets from the element's
     // name, found while the tag was checked.

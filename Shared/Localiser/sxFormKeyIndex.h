@@ -2,18 +2,16 @@
 // forms does not walk the form store at every change of form.
 #pragma once
 
+#include "PaddedBytes.h"
 #include "RtlStrings.h"
 #include "sxTranslationStores.h"
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <emmintrin.h> // SSE2, which every x86-64 processor has
 
 class TsxFormKeyIndex {
 public:
@@ -28,7 +26,7 @@ public:
     // at once when they are the bytes of the key before.
     TsxRCDataFormItem& Entry(std::string_view Key, bool Lasting) {
         if (Lasting && !Key.empty()) {
-            if (Key.size() == last_.size && SameBytes(Key.data(), last_.data, Key.size()))
+            if (Key.size() == last_.size && rtl::SamePaddedBytes(Key.data(), last_.data, Key.size()))
                 return *last_.form;
             if (!slots_.empty()) {
                 const Slot& slot = SlotOf(Key, HashBytes(Key));
@@ -48,15 +46,6 @@ private:
         TsxRCDataFormItem* form = nullptr;
     };
 
-    // Whether the n bytes at a and at b are the same, where sixteen bytes may be read from each.
-    static bool SameBytes(const char* a, const char* b, std::size_t n) {
-        if (n > 16)
-            return std::memcmp(a, b, n) == 0;
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-        const auto differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFFu;
-        return differ == 0 || std::countr_zero(differ) >= static_cast<int>(n);
-    }
     static std::uint64_t Word(const char* p) {
         std::uint64_t v;
         std::memcpy(&v, p, sizeof v);
@@ -88,7 +77,7 @@ private:
         for (std::size_t i = Hash & mask;; i = (i + 1) & mask) {
             Slot& slot = slots_[i];
             if (slot.data == nullptr ||
-                (slot.size == Key.size() && SameBytes(slot.data, Key.data(), Key.size())))
+                (slot.size == Key.size() && rtl::SamePaddedBytes(slot.data, Key.data(), Key.size())))
                 return slot;
         }
     }
