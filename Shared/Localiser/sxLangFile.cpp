@@ -122,19 +122,19 @@ const unsigned char* DecodeRuns(const unsigned char* p, const unsigned char* con
 }
 
 // Decodes the sequence at p, whose first byte is not ASCII, into o: a character (a surrogate pair
-// from four bytes), or U+FFFD for a byte that cannot start a sequence and for an encoded surrogate.
-// Returns the position after it, or nullptr when the text ends inside it or a byte that must
-// continue it does not, leaving o as it was.
+// from four bytes), or U+FFFD for an encoded surrogate or a number beyond U+10FFFF. Returns the
+// position after it, or nullptr when the text ends inside it or a byte that must continue it does
+// not, leaving o as it was. Every byte from C0 up starts a sequence; F8 to FF start none that UTF-8
+// has, and a continuation byte (80 to BF) cannot start one: both are damage, as a broken sequence is,
+// so that a damaged text is skipped rather than shown with a replacement character.
 const unsigned char* DecodeSequence(const unsigned char* p, const unsigned char* const end, char16_t*& o) {
     const unsigned char lead = *p++;
     const int extra = lead >= 0xC0 && lead < 0xE0   ? 1
                       : lead >= 0xE0 && lead < 0xF0 ? 2
                       : lead >= 0xF0 && lead < 0xF8 ? 3
                                                     : 0;
-    if (extra == 0) {
-        *o++ = u'\uFFFD';
-        return p;
-    }
+    if (extra == 0)
+        return nullptr;
     char32_t c = lead & (0x3F >> extra);
     for (int k = 0; k < extra; ++k, ++p) {
         if (p == end || !IsContinuation(*p))

@@ -29,10 +29,11 @@ QRL_EXCEPTION_CLASS(EsxLangFileError, Exception);
 // malformed escape is dropped, and so is a "%" (with at most one byte after it) at the end.
 AnsiString UnescapeText(std::string_view Text);
 
-// UTF-8 to UTF-16. A text that ends inside a sequence, or in which a byte that must continue a
-// sequence is not a continuation byte (80 to BF), decodes to the empty text as a whole. Four-byte
-// sequences give a surrogate pair; a byte that cannot start a sequence (80 to BF, F8 to FF) and an
-// encoded surrogate give U+FFFD.
+// UTF-8 to UTF-16. A text that ends inside a sequence, in which a byte that must continue a
+// sequence is not a continuation byte (80 to BF), or in which a byte that cannot start a sequence
+// (80 to BF, F8 to FF) stands where a character starts, decodes to the empty text as a whole.
+// Four-byte sequences give a surrogate pair; an encoded surrogate and a number beyond U+10FFFF give
+// U+FFFD, and an overlong sequence the character it spells.
 WideString DecodeUtf8Text(std::string_view Text);
 
 // The decoding of an entry's element text: UnescapeText, then DecodeUtf8Text.

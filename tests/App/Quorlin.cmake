@@ -3,9 +3,11 @@
 #   LAYOUT/bin/Quorlin.exe, the language files in LAYOUT/Lang/<ABBR>/ (or in LAYOUT/bin/Lang/ with
 #   LANG_INSIDE), and LAYOUT/work as the current directory.
 # Parameters:
-#   WINE_RUN, WITH_DISPLAY, DRIVER, QUORLIN, LANG_SOURCE (the folder of the language files, one folder per ABBR)
+#   WINE_RUN, WITH_DISPLAY, DRIVER, QUORLIN, LANG_SOURCE (the folder of the language files, one folder per ABBR),
+#   FIXTURES (the folder of the test's own language files)
 #   LAYOUT      the folder to make (emptied first)
-#   LANGS       the abbreviations to install; "ABBR:damaged" installs a damaged file for ABBR
+#   LANGS       the abbreviations to install; "ABBR:damaged" installs a damaged file for ABBR,
+#               "ABBR:NAME" the file FIXTURES/NAME.ABBR
 #   LANG_INSIDE ON: the Lang folder inside the program's folder
 #   WORK_SETUP  "lrc-junk": an old Quorlin.lrc with other content in the work folder;
 #               "lrc-folder": a folder named Quorlin.lrc there, so that the template cannot be made
@@ -27,6 +29,8 @@ foreach(entry ${langs})
   file(MAKE_DIRECTORY "${lang_root}/${abbr}")
   if(entry MATCHES ":damaged$")
     file(WRITE "${lang_root}/${abbr}/Quorlin.${abbr}" "<Language><Info Lang_ID=\"1058\"/></Language>")
+  elseif(entry MATCHES ":(.+)$")
+    file(COPY_FILE "${FIXTURES}/${CMAKE_MATCH_1}.${abbr}" "${lang_root}/${abbr}/Quorlin.${abbr}")
   else()
     file(COPY "${LANG_SOURCE}/${abbr}/Quorlin.${abbr}" DESTINATION "${lang_root}/${abbr}")
   endif()

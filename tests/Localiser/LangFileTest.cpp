@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 // ---- %-escapes -------------------------------------------------------------------------------------
@@ -58,11 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         // two Cyrillic letters in the Windows code page, not UTF-8
         Utf8Case{"\xD0\xF3", u""},
         // not UTF-8, but neither failure: a replacement character
-        Utf8Case{"a\x80z", u"a\uFFFDz"}, Utf8Case{"\xFF", u"\uFFFD"}, Utf8Case{"\xED\xA0\x80", u"\uFFFD"},
-        Utf8Case{"", u""},
+        Utf8Case{"\xED\xA0\x80", u"\uFFFD"}, Utf8Case{"\xF4\x90\x80\x80", u"\uFFFD"}, Utf8Case{"", u""},
         // runs of ASCII (eight bytes at a time and the rest) and of two-byte sequences
         Utf8Case{"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, world!", u"Привет, world!"},
-        Utf8Case{"12345678\xD0\x94", u"12345678Д"}, Utf8Case{"1234567\x80", u"1234567\uFFFD"},
+        Utf8Case{"12345678\xD0\x94", u"12345678Д"}, Utf8Case{"1234567\x80", u""},
         Utf8Case{"A long ASCII text \xD0\x94\xD0\x94 and more ASCII after it",
                  u"A long ASCII text ДД and more ASCII after it"},
         Utf8Case{"\xD0\x94\xE2\x82\xAC\xD0\x94", u"Д€Д"},
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         // an overlong sequence gives the character it spells
         Utf8Case{"\xC1\xBF", u"\x7F"},
         // sixteen bytes at a time: ASCII (a "%" is no escape here) and eight two-byte sequences
-        Utf8Case{"0123456789abcdef%0123456789abcdef\x80", u"0123456789abcdef%0123456789abcdef\uFFFD"},
+        Utf8Case{"0123456789abcdef%0123456789abcdef\xD0\x94", u"0123456789abcdef%0123456789abcdefД"},
         Utf8Case{"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\xD0\x9C\xD0\xB8\xD1\x80 ok",
                  u"ПриветМир ok"},
         Utf8Case{"\xD0\x94\xD0\x94\xD0\x94\xD0\x94\xD0\x94\xD0\x94\xD0\x94\xD0\x94\xD0x", u""}));
@@ -107,15 +108,84 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"ok %D0", u""}, Utf8Case{"\xD0\x94 %D0x", u""}, Utf8Case{"\xE2%82x", u""},
         // a broken sequence before an escape, and one after it
         Utf8Case{"abc\xE2\x82x%41", u""}, Utf8Case{"%41abc\xE2\x82", u""},
-        // not UTF-8 but no failure, before and after escapes
-        Utf8Case{"\xFF%41\x80", u"\uFFFDA\uFFFD"}, Utf8Case{"%FF", u"\uFFFD"},
-        Utf8Case{"\xE2\x82\xAC%41\xF0\x9F\x98\x80", u"€A\U0001F600"},
+        // a byte that starts no sequence, as it stands or from an escape, before and after escapes
+        Utf8Case{"\xFF%41", u""}, Utf8Case{"%41\x80", u""}, Utf8Case{"%FF", u""}, Utf8Case{"%FFA", u""},
+        Utf8Case{"A%FF", u""}, Utf8Case{"%80A", u""}, Utf8Case{"\xF8%88%80%80%80", u""},
+        // not UTF-8 but no failure: an encoded surrogate
+        Utf8Case{"%ED%A0%80%41", u"\uFFFDA"}, Utf8Case{"\xE2\x82\xAC%41\xF0\x9F\x98\x80", u"€A\U0001F600"},
         // Cyrillic and ASCII with line breaks, and escapes after sixteen-byte stretches
         Utf8Case{"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82%0D%0A\xD0\xBC\xD0\xB8\xD1\x80",
                  u"Привет\r\nмир"},
         Utf8Case{"0123456789abcdef%41ghijklmnopqrstuv%", u"0123456789abcdefAghijklmnopqrstuv"},
         Utf8Case{"01234567%%89abcdef0123456789", u"01234567%89abcdef0123456789"},
         Utf8Case{"\xD0\x94\xD0\x94\xD0\x94\xD0\x94\xD0\x94\xD0\x94\xD0\x94\xD0\x94%D0%94", u"ДДДДДДДДД"}));
+
+// ---- Each class of byte at the start, in the middle and at the end of a text -----------------------
+
+// A byte of each class where a character starts: alone (before ASCII or at the end) and, for the
+// classes that start sequences, with continuation bytes. Every byte from 80 up that starts no whole
+// sequence skips the text.
+struct ByteClassCase {
+    const char* name;
+    std::string bytes;
+    std::u16string decoded; // empty: the text is skipped
+};
+
+class ByteClassCases : public ::testing::TestWithParam<ByteClassCase> {};
+
+// The bytes written as %-escapes, one per byte.
+std::string Escaped(const std::string& bytes) {
+    std::string out;
+    for (const unsigned char b : bytes) {
+        char escape[4];
+        std::snprintf(escape, sizeof escape, "%%%02X", b);
+        out += escape;
+    }
+    return out;
+}
+
+TEST_P(ByteClassCases, DecodeOrSkipWhereverTheyStand) {
+    const ByteClassCase& c = GetParam();
+    const struct {
+        const char* place;
+        std::string before, after;
+    } places[] = {{"start", "", "yz"}, {"middle", "ab", "yz"}, {"end", "ab", ""}};
+    for (const auto& place : places) {
+        const std::u16string expected =
+            c.decoded.empty() ? u""
+                              : rtl::AnsiToWide(place.before) + c.decoded + rtl::AnsiToWide(place.after);
+        const std::string raw = place.before + c.bytes + place.after;
+        const std::string escaped = place.before + Escaped(c.bytes) + place.after;
+        EXPECT_EQ(DecodeUtf8Text(raw), expected) << place.place;
+        EXPECT_EQ(DecodeEntryText(raw), expected) << place.place << ", as the bytes stand";
+        EXPECT_EQ(DecodeEntryText(escaped), expected) << place.place << ", as escapes";
+        // a view of a document's bytes, with the bytes of a whole sequence after it
+        const std::string padded = raw + "\x80\x80\x80\xD0\x94 0123456789abcdef";
+        TsxTextDecoder decoder;
+        decoder.DecodePaddedEntry(std::string_view(padded).substr(0, raw.size()));
+        EXPECT_EQ(std::u16string(decoder.Decoded()), expected) << place.place << ", padded";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ByteClassCases,
+    ::testing::Values(ByteClassCase{"Ascii", "A", u"A"}, ByteClassCase{"Ascii7F", "\x7F", u"\x7F"},
+                      ByteClassCase{"Continuation80", "\x80", u""},
+                      ByteClassCase{"ContinuationBF", "\xBF", u""}, ByteClassCase{"LeadC0Alone", "\xC0", u""},
+                      ByteClassCase{"LeadDFAlone", "\xDF", u""}, ByteClassCase{"TwoBytes", "\xD0\x94", u"Д"},
+                      ByteClassCase{"TwoBytesAndAStrayContinuation", "\xD0\x94\x94", u""},
+                      ByteClassCase{"LeadE0Alone", "\xE0", u""}, ByteClassCase{"LeadEFAlone", "\xEF", u""},
+                      ByteClassCase{"ThreeBytesCutShort", "\xE2\x82", u""},
+                      ByteClassCase{"ThreeBytes", "\xE2\x82\xAC", u"€"},
+                      ByteClassCase{"LeadF0Alone", "\xF0", u""}, ByteClassCase{"LeadF7Alone", "\xF7", u""},
+                      ByteClassCase{"FourBytesCutShort", "\xF0\x9F\x98", u""},
+                      ByteClassCase{"FourBytes", "\xF0\x9F\x98\x80", u"\U0001F600"},
+                      ByteClassCase{"LeadF8Alone", "\xF8", u""}, ByteClassCase{"LeadFFAlone", "\xFF", u""},
+                      ByteClassCase{"LeadFEAlone", "\xFE", u""},
+                      ByteClassCase{"LeadF8WithContinuations", "\xF8\x88\x80\x80\x80", u""},
+                      ByteClassCase{"LeadFCWithContinuations", "\xFC\x84\x80\x80\x80\x80", u""},
+                      ByteClassCase{"LeadFFWithAContinuation", "\xFF\x80", u""}),
+    [](const ::testing::TestParamInfo<ByteClassCase>& info) { return std::string(info.param.name); });
 
 // ---- Texts that need no decoding -----------------------------------------------------------------
 
@@ -208,6 +278,11 @@ INSTANTIATE_TEST_SUITE_P(
                    WithInfo("Lang_ID=\"1049\" Lang_Name=\"\xD0\xF3\" Lang_Ext=\"RUS\""), Outcome::Damaged},
         HeaderCase{"NameInUtf8", WithInfo("Lang_ID=\"1049\" Lang_Name=\"\xD0\xA0\xD1\x83\" Lang_Ext=\"RUS\""),
                    Outcome::Loads},
+        // one letter of code page 1251 from the top of its range, and a stray continuation byte
+        HeaderCase{"NameWithAByteThatStartsNoSequence",
+                   WithInfo("Lang_ID=\"1049\" Lang_Name=\"\xFF\" Lang_Ext=\"RUS\""), Outcome::Damaged},
+        HeaderCase{"NameWithALoneContinuationByte",
+                   WithInfo("Lang_ID=\"1033\" Lang_Name=\"English\x80\" Lang_Ext=\"ENU\""), Outcome::Damaged},
         HeaderCase{"EmptyName", WithInfo(R"(Lang_ID="1" Lang_Name="" Lang_Ext="X")"), Outcome::Damaged},
         HeaderCase{"EmptyExt", WithInfo(R"(Lang_ID="1" Lang_Name="x" Lang_Ext="")"), Outcome::Damaged},
         HeaderCase{"InfoInOtherCase", R"(<L><info Lang_ID="1" Lang_Name="x" Lang_Ext="X"/></L>)",

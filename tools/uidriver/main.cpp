@@ -8,6 +8,9 @@
 //                                     texts and the title with each language file
 //   uidriver damaged EXE ABBR         choose ABBR, whose file is damaged: exactly one error box with
 //                                     the load error's message, the texts unchanged
+//   uidriver keeps EXE FIRST SECOND PATH...
+//                                     choose FIRST, then SECOND, whose file skips the entries of the
+//                                     main form's PATHs: SECOND's texts shown, the PATHs keep FIRST's
 //   uidriver disabled EXE             the language button is disabled
 //   uidriver screenshots EXE DIR      one PNG of the window per language (and compiled.png)
 //   uidriver normal EXE ARGS...       the main window opens; closed by the driver; exit code 0
@@ -26,6 +29,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -330,6 +334,16 @@ void Picker(const std::string& exe) {
     CloseProgram(program, main);
 }
 
+// The menu index of the installed language abbr, or -1 (a failed check).
+int IndexOf(const TsxLangFileList& languages, const std::string& abbr) {
+    int index = -1;
+    for (int i = 0; i < languages.Count(); ++i)
+        if (rtl::SameText(languages.Items(i)->LangExt, abbr))
+            index = i;
+    Check(index >= 0, abbr + " is installed");
+    return index;
+}
+
 void Damaged(const std::string& exe, const std::string& abbr) {
     TProgram program(exe, {});
     HWND main = OpenMain(program);
@@ -337,11 +351,7 @@ void Damaged(const std::string& exe, const std::string& abbr) {
         return;
     const auto installed = InstalledLanguages(exe);
     const TsxLangFileList& languages = *installed;
-    int index = -1;
-    for (int i = 0; i < languages.Count(); ++i)
-        if (rtl::SameText(languages.Items(i)->LangExt, abbr))
-            index = i;
-    Check(index >= 0, abbr + " is installed");
+    const int index = IndexOf(languages, abbr);
     if (index < 0)
         return;
     // The message that the program must show: the load error of that file.
@@ -371,6 +381,41 @@ void Damaged(const std::string& exe, const std::string& abbr) {
     Check(TextOf(main) == caption && TextOf(Named(main, "IntroLBL")) == intro,
           abbr + ": the window's texts stay");
     Check(Title(program) == title, abbr + ": the title stays the compiled one");
+    CloseProgram(program, main);
+}
+
+void Keeps(const std::string& exe, const std::string& first, const std::string& second,
+           const std::vector<std::string>& skipped) {
+    TProgram program(exe, {});
+    HWND main = OpenMain(program);
+    if (main == nullptr)
+        return;
+    const auto installed = InstalledLanguages(exe);
+    const int from = IndexOf(*installed, first), to = IndexOf(*installed, second);
+    if (from < 0 || to < 0)
+        return;
+    Check(ChooseLanguage(program, main, from) && Settle(main), first + ": chosen from the menu");
+    std::vector<std::optional<std::string>> before;
+    for (const std::string& path : skipped)
+        before.push_back(ShownText(main, path));
+    Check(ChooseLanguage(program, main, to) && Settle(main), second + ": chosen from the menu");
+    TsxLocalizer language;
+    language.LoadFromFile(installed->Items(to)->FileName);
+    const TsxRCDataFormItem* entry = language.Forms().Find("TMainForm");
+    Check(entry != nullptr && entry->Properties().Count() > 0, second + ": the file translates the window");
+    for (int p = 0; entry != nullptr && p < entry->Properties().Count(); ++p) {
+        const TsxRCDataProperyItem& item = *entry->Properties().Items(p);
+        const std::string path(item.PropPath());
+        Check(std::find(skipped.begin(), skipped.end(), path) == skipped.end(),
+              second + ": " + path + " is stored");
+        const std::optional<std::string> shown = ShownText(main, path);
+        Check(shown == item.Value(), second + ": " + path + " shows \"" + shown.value_or("<none>") + "\"");
+    }
+    for (std::size_t i = 0; i < skipped.size(); ++i) {
+        const std::optional<std::string> shown = ShownText(main, skipped[i]);
+        Check(before[i].has_value() && shown == before[i],
+              second + ": " + skipped[i] + " keeps \"" + before[i].value_or("<none>") + "\"");
+    }
     CloseProgram(program, main);
 }
 
@@ -475,9 +520,9 @@ void List(const std::string& exe, const std::vector<std::string>& args) {
 }
 
 int Usage() {
-    std::fprintf(
-        stderr,
-        "usage: uidriver picker|damaged|disabled|screenshots|normal|quiet|errorbox|list EXE [ARGS...]\n");
+    std::fprintf(stderr,
+                 "usage: uidriver picker|damaged|keeps|disabled|screenshots|normal|quiet|errorbox|list EXE "
+                 "[ARGS...]\n");
     return 2;
 }
 
@@ -497,6 +542,8 @@ int main(int argc, char** argv) {
             Picker(exe);
         else if (command == "damaged" && args.size() == 1)
             Damaged(exe, args[0]);
+        else if (command == "keeps" && args.size() >= 3)
+            Keeps(exe, args[0], args[1], {args.begin() + 2, args.end()});
         else if (command == "disabled" && args.empty())
             Disabled(exe);
         else if (command == "screenshots" && args.size() == 1)
