@@ -5,7 +5,7 @@
 #include "FilePaths.h"
 #include "FilesAndDirsUtils.h"
 #include "Os.h"
-#include "ResStrings.h"
+#include "QuorlinStrings.h"
 #include "sxLanguages.h"
 #include "sxLocalizer.h"
 

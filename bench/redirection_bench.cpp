@@ -19,8 +19,8 @@
 #include "Exceptions.h"
 #include "Figures.h"
 #include "Os.h"
-#include "ResStrings.h"
 #include "RtlStrings.h"
+#include "RuntimeStrings.h"
 #include "sxLocalizer.h"
 
 #include <algorithm>

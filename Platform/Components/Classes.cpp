@@ -1,7 +1,8 @@
 #include "Classes.h"
 
 #include "Assert.h"
-#include "ResStrings.h"
+#include "ComponentStrings.h"
+#include "RuntimeStrings.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "Controls.h"
 
-#include "ResStrings.h"
+#include "ComponentStrings.h"
 
 namespace {
 

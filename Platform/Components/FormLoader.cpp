@@ -1,7 +1,8 @@
 #include "FormLoader.h"
 
+#include "ComponentStrings.h"
 #include "FormStream.h"
-#include "ResStrings.h"
+#include "FormStreamStrings.h"
 
 #include <cstdint>
 #include <vector>

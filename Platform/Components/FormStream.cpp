@@ -1,7 +1,8 @@
 #include "FormStream.h"
 
 #include "Exceptions.h"
-#include "ResStrings.h"
+#include "FormStreamStrings.h"
+#include "RuntimeStrings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "TypInfo.h"
 
 #include "Assert.h"
-#include "ResStrings.h"
+#include "ComponentStrings.h"
 
 #include <algorithm>
 #include <vector>

@@ -55,6 +55,10 @@ struct InProcModule {
     InProcStringBlocks* Blocks = nullptr;
 };
 
+// The program's own module. Its string table is gathered by the build from the tables of what the
+// program links, in a source made for each executable (cmake/QuorlinStringTables.cmake).
+extern InProcModule ProgramModule;
+
 // Adds a resource to a module (the handle of an InProcModule), found by FindRCData and the
 // enumerations after the module's own table. Meant for static initialisation, before any other
 // thread runs; the node must live as long as the module.

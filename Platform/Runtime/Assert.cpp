@@ -1,7 +1,7 @@
 #include "Assert.h"
 
 #include "Exceptions.h"
-#include "ResStrings.h"
+#include "RuntimeStrings.h"
 
 namespace rtl {
 

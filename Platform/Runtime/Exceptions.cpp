@@ -1,10 +1,6 @@
 #include "Exceptions.h"
 
-#include "ResStrings.h"
-
-const TResStringRec& EXmlSyntaxError::SXmlSyntaxErrorText() {
-    return SXmlSyntaxError;
-}
+#include "RuntimeStrings.h"
 
 namespace rtl {
 

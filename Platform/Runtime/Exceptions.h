@@ -54,21 +54,6 @@ private:
     std::uint32_t errorCode_;
 };
 
-// The XML reader refused a document that is not well-formed; Line and Column are 1-based.
-class EXmlSyntaxError : public Exception {
-public:
-    EXmlSyntaxError(int line, int column, std::string_view detail)
-        : Exception(SXmlSyntaxErrorText(), {line, column, detail}), line_(line), column_(column) {}
-    int Line() const { return line_; }
-    int Column() const { return column_; }
-    const char* ClassName() const override { return "EXmlSyntaxError"; }
-
-private:
-    static const TResStringRec& SXmlSyntaxErrorText();
-    int line_;
-    int column_;
-};
-
 namespace rtl {
 
 // Raises EOSError for an error code, with the system's text for it.

@@ -1,7 +1,7 @@
 #include "Format.h"
 
 #include "Exceptions.h"
-#include "ResStrings.h"
+#include "RuntimeStrings.h"
 
 namespace rtl {
 

@@ -14,3 +14,14 @@ void LoadResString(const TResStringRec* ResStringRec, AnsiString* Result) {
         *Result = reinterpret_cast<const char*>(ResStringRec->Identifier);
     }
 }
+
+#ifndef _WIN32
+#include "InProcModule.h"
+
+os::ModuleHandle HInstance = &os::ProgramModule;
+#else
+#include <windows.h>
+
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+os::ModuleHandle HInstance = &__ImageBase;
+#endif

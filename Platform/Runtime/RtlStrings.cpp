@@ -2,7 +2,7 @@
 
 #include "Exceptions.h"
 #include "Os.h"
-#include "ResStrings.h"
+#include "RuntimeStrings.h"
 
 namespace rtl {
 

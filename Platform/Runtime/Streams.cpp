@@ -1,7 +1,7 @@
 #include "Streams.h"
 
 #include "Exceptions.h"
-#include "ResStrings.h"
+#include "RuntimeStrings.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "Dialogs.h"
 
-#include "ResStrings.h"
+#include "UiStrings.h"
 
 #include <windows.h>
 

@@ -2,8 +2,8 @@
 
 #include "ComCtrls.h"
 #include "FormLoader.h"
-#include "ResStrings.h"
 #include "StdCtrls.h"
+#include "UiStrings.h"
 
 namespace ui {
 

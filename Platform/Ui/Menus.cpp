@@ -1,6 +1,6 @@
 #include "Menus.h"
 
-#include "ResStrings.h"
+#include "RuntimeStrings.h"
 
 #include <algorithm>
 #include <memory>

@@ -2,8 +2,9 @@
 
 #include "Exceptions.h"
 #include "PaddedBytes.h"
-#include "ResStrings.h"
+#include "RuntimeStrings.h"
 #include "Streams.h"
+#include "XmlStrings.h"
 
 #include <algorithm>
 #include <array>

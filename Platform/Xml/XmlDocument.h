@@ -7,6 +7,7 @@
 
 #include "RtlStrings.h"
 #include "Streams.h"
+#include "XmlSyntaxError.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "ProcHook.h"
 
 #include "Assert.h"
+#include "LocaliserStrings.h"
 #include "Os.h"
-#include "ResStrings.h"
 
 #include <cstdio>
 #include <cstring>

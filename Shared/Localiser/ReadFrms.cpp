@@ -1,8 +1,9 @@
 #include "ReadFrms.h"
 
 #include "Exceptions.h"
+#include "ExtractionStrings.h"
 #include "FormStream.h"
-#include "ResStrings.h"
+#include "FormStreamStrings.h"
 #include "Streams.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "SaveResourceStrings.h"
 
 #include "Exceptions.h"
-#include "ResStrings.h"
+#include "ExtractionStrings.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "sxLangFile.h"
 
+#include "LocaliserStrings.h"
 #include "Os.h"
-#include "ResStrings.h"
 
 #include <algorithm>
 #include <bit>

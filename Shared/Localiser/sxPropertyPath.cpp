@@ -1,7 +1,7 @@
 #include "sxPropertyPath.h"
 
+#include "ComponentStrings.h"
 #include "Exceptions.h"
-#include "ResStrings.h"
 
 void SplitIndex(AnsiString& Segment, std::int32_t& Index) {
     Index = -1;

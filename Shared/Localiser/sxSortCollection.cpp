@@ -2,7 +2,7 @@
 
 #include "Assert.h"
 #include "Exceptions.h"
-#include "ResStrings.h"
+#include "RuntimeStrings.h"
 
 #include <algorithm>
 

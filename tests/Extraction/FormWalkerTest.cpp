@@ -3,7 +3,7 @@
 #include "ReadFrms.h"
 
 #include "Exceptions.h"
-#include "ResStrings.h"
+#include "ResString.h"
 #include "TempDirTest.h"
 #include "TestModule.h"
 

@@ -62,15 +62,19 @@ std::string ExpectedFormTemplate() {
 }
 
 std::string ExpectedStringTemplate() {
-    // The program's resource strings lie in the blocks between the test's blocks 3 and 4096, one
-    // language each, so they come in ascending order of their identifiers.
+    // The program's resource strings (the tables of the layers it links: the extraction, the
+    // component model, the form format, the run-time library) lie in the blocks between the test's
+    // blocks 3 and 4096, one language each, so they come in ascending order of their identifiers.
     struct Entry {
         unsigned Id;
         const char* Utf8;
     };
     std::vector<Entry> table = {
 #define RES_STRING(name, id, text) {id, text},
-#include "ResStringTable.inc"
+#include "ComponentStrings.inc"
+#include "ExtractionStrings.inc"
+#include "FormStreamStrings.inc"
+#include "RuntimeStrings.inc"
 #undef RES_STRING
     };
     std::sort(table.begin(), table.end(), [](const Entry& a, const Entry& b) { return a.Id < b.Id; });

@@ -4,8 +4,8 @@
 #include "sxLocalizer.h"
 
 #include "Exceptions.h"
+#include "LocaliserStrings.h"
 #include "Os.h"
-#include "ResStrings.h"
 
 #include <cstdio>
 #include <cstring>

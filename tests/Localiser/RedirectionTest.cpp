@@ -3,9 +3,12 @@
 // shows that no caller of LoadResString bypasses its entry.
 #include "sxLocalizer.h"
 
+#include "ComponentStrings.h"
 #include "Exceptions.h"
-#include "ResStrings.h"
+#include "LocaliserStrings.h"
+#include "RuntimeStrings.h"
 #include "TempDirTest.h"
+#include "XmlStrings.h"
 #include "sxLangFile.h"
 
 #include <array>
@@ -168,6 +171,25 @@ TEST_F(RedirectionTest, ALongCompiledStringComesOutWholeEitherWay) {
     localizer().Activate();
     EXPECT_EQ(ResStr(longString), kLongText);
     EXPECT_EQ(LoadCompiledResString(&longString), rtl::AnsiToWide(kLongText));
+}
+
+// The program's string table holds the tables of every layer that it links, each string at its
+// identifier; the localiser's two load errors at the identifiers that language files translate.
+TEST(ProgramStringTable, HoldsTheStringsOfEveryLinkedLayer) {
+    const struct {
+        const TResStringRec* rec;
+        int identifier;
+        const char16_t* text;
+    } cases[] = {{&SFileNotFound, 64978, u"Файл \"%s\" не найден"},
+                 {&SInvalidLangFile, 64979, u"Файл \"%s\" поврежден или не является файлом перевода"},
+                 {&SInvalidPropertyPath, 65202, u"Invalid property name"},
+                 {&SXmlBinaryForm, 65213, u"The binary form of XML documents is not supported"},
+                 {&SListIndexError, 65200, u"List index out of bounds (%d)"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.rec->Identifier, c.identifier);
+        EXPECT_EQ(c.rec->Module, &HInstance);
+        EXPECT_EQ(LoadCompiledResString(c.rec), c.text) << c.identifier;
+    }
 }
 
 TEST(LoadCompiledResString, ReadsTheStringTableOrTheTextAtTheAddress) {

@@ -1,6 +1,7 @@
-// The resource-string loader and the table it reads.
-#include "ResStrings.h"
+// The resource-string loader and the table it reads: the run-time library's strings are in the
+// string table of every program that links it.
 #include "RtlStrings.h"
+#include "RuntimeStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +18,16 @@ TEST_P(CompiledStrings, ComeFromTheStringTableOfTheProgram) {
     EXPECT_EQ(rtl::AnsiToWide(ResStr(*GetParam().rec)), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CompiledStrings,
-    ::testing::Values(TableCase{&SFileNotFound, u"Файл \"%s\" не найден"},
-                      TableCase{&SInvalidLangFile, u"Файл \"%s\" поврежден или не является файлом перевода"},
-                      TableCase{&SListIndexError, u"List index out of bounds (%d)"},
-                      TableCase{&SInvalidInteger, u"'%s' is not a valid integer value"},
-                      TableCase{&SInvalidPropertyPath, u"Invalid property name"},
-                      TableCase{&SUnknownProperty, u"Property %s does not exist"},
-                      TableCase{&SOSError, u"System Error.  Code: %d.\r\n%s"},
-                      TableCase{&SAssertError, u"%s (%s, line %d)"}));
+INSTANTIATE_TEST_SUITE_P(Table, CompiledStrings,
+                         ::testing::Values(TableCase{&SListIndexError, u"List index out of bounds (%d)"},
+                                           TableCase{&SInvalidInteger, u"'%s' is not a valid integer value"},
+                                           TableCase{&SOSError, u"System Error.  Code: %d.\r\n%s"},
+                                           TableCase{&SAssertError, u"%s (%s, line %d)"},
+                                           TableCase{&SFOpenError, u"Cannot open file \"%s\". %s"}));
 
 TEST(LoadResString, IdentifiersAreStringTableEntries) {
-    EXPECT_EQ(SFileNotFound.Identifier, 64978);
-    EXPECT_EQ(SInvalidLangFile.Identifier, 64979);
-    EXPECT_EQ(SFileNotFound.Module, &HInstance);
+    EXPECT_EQ(SListIndexError.Identifier, 65200);
+    EXPECT_EQ(SListIndexError.Module, &HInstance);
 }
 
 TEST(LoadResString, AnIdentifierMissingFromTheTableGivesEmptyText) {

@@ -1,8 +1,8 @@
 // Text helpers, number conversion and message formatting.
 #include "Exceptions.h"
 #include "Format.h"
-#include "ResStrings.h"
 #include "RtlStrings.h"
+#include "RuntimeStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -89,10 +89,6 @@ TEST(Exceptions, CarryTheirClassNameAndFormattedMessage) {
     EFOpenError open("x");
     const EStreamError& asStream = open;
     EXPECT_STREQ(asStream.ClassName(), "EFOpenError");
-    EXmlSyntaxError xml(3, 7, "unclosed element 'a'");
-    EXPECT_EQ(xml.Message(), "XML syntax error at line 3, column 7: unclosed element 'a'");
-    EXPECT_EQ(xml.Line(), 3);
-    EXPECT_EQ(xml.Column(), 7);
 }
 
 TEST(Exceptions, OsErrorNamesTheCodeAndTheSystemText) {

@@ -1,6 +1,6 @@
 // Documents that are not well-formed, and hostile ones: each is refused with EXmlSyntaxError at the
 // line and column of the offending place.
-#include "Exceptions.h"
+#include "XmlSyntaxError.h"
 #include "XmlDocument.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,14 @@
 #include <vector>
 
 namespace {
+
+TEST(XmlSyntaxError, CarriesItsClassNamePlaceAndFormattedMessage) {
+    EXmlSyntaxError error(3, 7, "unclosed element 'a'");
+    EXPECT_EQ(error.Message(), "XML syntax error at line 3, column 7: unclosed element 'a'");
+    EXPECT_STREQ(error.ClassName(), "EXmlSyntaxError");
+    EXPECT_EQ(error.Line(), 3);
+    EXPECT_EQ(error.Column(), 7);
+}
 
 struct BadCase {
     const char* name;
