@@ -9,3 +9,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Installed with the Quorlin package (lib/cmake/Quorlin/), the file lets find_package look in the
+# package's prefix too.
+if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/QuorlinConfig.cmake)
+  get_filename_component(_quorlin_prefix ${CMAKE_CURRENT_LIST_DIR}/../../.. ABSOLUTE)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${_quorlin_prefix})
+endif()
