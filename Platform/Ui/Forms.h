@@ -2,9 +2,11 @@
 //
 // A form class of a program derives from TUiForm: the form's window is made with the form (hidden),
 // the form's resources then build its components, each with its window inside the form's, and Show
-// puts it on screen. Closing the main form's window ends the message loop.
+// puts it on screen. Closing the main form's window ends the message loop. The hints of a form's
+// controls are tools of one hint window of the form.
 #pragma once
 
+#include "Hints.h"
 #include "WinControl.h"
 
 #include <memory>
@@ -18,12 +20,15 @@ public:
     const TClassInfo& ClassType() const override { return ClassInfo; }
 
     explicit TUiForm(TComponent* owner);
-    // Deletes the form's components, then its window.
+    // Deletes the form's components, then its hint window and its window.
     ~TUiForm() override;
 
     // Runs when the form has been built from its resources (the creation event).
     TNotifyEvent OnCreate;
     void SetOnCreate(TNotifyEvent value) { OnCreate = value; }
+
+    THintWindow& Hints() { return hints_; }
+    const THintWindow& Hints() const { return hints_; }
 
     void Show();
     // Asks the form's window to close, as the user does.
@@ -35,6 +40,8 @@ protected:
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    THintWindow hints_{Handle()};
 };
 
 class TApplication : public TComponent {

@@ -20,7 +20,9 @@ constinit const TClassInfo TDropDownButton::ClassInfo{
 constinit const TClassInfo TMemo::ClassInfo{
     "TMemo", &TControl::ClassInfo, &ConstructObject<TMemo>, MemoProps, {}};
 
-TLabel::TLabel(TComponent* owner) : TWindowed<TControl>(owner, "STATIC", SS_LEFT | SS_NOPREFIX) {}
+TLabel::TLabel(TComponent* owner) : TWindowed<TControl>(owner, "STATIC", SS_LEFT | SS_NOPREFIX) {
+    window_.LetMouseThrough();
+}
 
 TButton::TButton(TComponent* owner) : TWindowed<TControl>(owner, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP) {}
 

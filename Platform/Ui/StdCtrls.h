@@ -8,6 +8,7 @@
 
 namespace ui {
 
+// A text on the form; it lets the mouse through to the form.
 class TLabel : public TWindowed<TControl> {
 public:
     static const TClassInfo ClassInfo;
