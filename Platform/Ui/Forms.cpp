@@ -103,6 +103,7 @@ LRESULT CALLBACK TUiForm::WindowProc(HWND window, UINT message, WPARAM wParam, L
 void RegisterControlClasses() {
     for (const TClassInfo* cls :
          {&TLabel::ClassInfo, &TButton::ClassInfo, &TDropDownButton::ClassInfo, &TMemo::ClassInfo,
+          &TCheckBox::ClassInfo, &TRadioButton::ClassInfo, &TGroupBox::ClassInfo, &TEdit::ClassInfo,
           &TStatusBar::ClassInfo, &TStatusPanel::ClassInfo, &TPopupMenu::ClassInfo, &TMenuItem::ClassInfo})
         TClassRegistration{*cls};
 }
