@@ -2,6 +2,7 @@
 
 #include "ComCtrls.h"
 #include "FormLoader.h"
+#include "ListControls.h"
 #include "ResStrings.h"
 #include "StdCtrls.h"
 
@@ -104,7 +105,8 @@ void RegisterControlClasses() {
     for (const TClassInfo* cls :
          {&TLabel::ClassInfo, &TButton::ClassInfo, &TDropDownButton::ClassInfo, &TMemo::ClassInfo,
           &TCheckBox::ClassInfo, &TRadioButton::ClassInfo, &TGroupBox::ClassInfo, &TEdit::ClassInfo,
-          &TStatusBar::ClassInfo, &TStatusPanel::ClassInfo, &TPopupMenu::ClassInfo, &TMenuItem::ClassInfo})
+          &TListBox::ClassInfo, &TComboBox::ClassInfo, &TStatusBar::ClassInfo, &TStatusPanel::ClassInfo,
+          &TPopupMenu::ClassInfo, &TMenuItem::ClassInfo})
         TClassRegistration{*cls};
 }
 
