@@ -35,6 +35,7 @@ HWND CreateFormWindow(WNDPROC procedure) {
 
 constexpr TPropInfo FormProps[] = {
     EventProp<&TUiForm::OnCreate, &TUiForm::SetOnCreate>("OnCreate"),
+    ComponentRefProp<&TUiForm::Menu, &TUiForm::SetMenu>("Menu"),
 };
 
 } // namespace
@@ -50,9 +51,25 @@ TUiForm::TUiForm(TComponent* owner) : TWindowed<TForm>(owner, CreateFormWindow(&
 }
 
 TUiForm::~TUiForm() {
+    // Without its bar the menu need not be built again as its entries go.
+    SetMenu(nullptr);
     // The components' windows go first, while the form's window still holds them.
     while (ComponentCount() > 0)
         delete Components(ComponentCount() - 1);
+}
+
+void TUiForm::SetMenu(TMainMenu* value) {
+    if (menu_ != nullptr && menu_->Window() == Handle())
+        menu_->ShowIn(nullptr);
+    menu_ = value;
+    if (menu_ != nullptr)
+        menu_->ShowIn(Handle());
+}
+
+void TUiForm::Notification(TComponent* component, TOperation operation) {
+    TWindowed<TForm>::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == menu_)
+        menu_ = nullptr;
 }
 
 void TUiForm::Show() {
@@ -78,9 +95,12 @@ LRESULT CALLBACK TUiForm::WindowProc(HWND window, UINT message, WPARAM wParam, L
     try {
         switch (message) {
         case WM_COMMAND:
-            if (lParam != 0)
+            if (lParam != 0) {
                 if (TWindowClient* child = ClientOf(reinterpret_cast<HWND>(lParam)))
                     child->Command(HIWORD(wParam));
+            } else if (HIWORD(wParam) == 0 && form->menu_ != nullptr) {
+                form->menu_->Command(LOWORD(wParam));
+            }
             return 0;
         case WM_CLOSE:
             form->Closed();
@@ -106,7 +126,7 @@ void RegisterControlClasses() {
          {&TLabel::ClassInfo, &TButton::ClassInfo, &TDropDownButton::ClassInfo, &TMemo::ClassInfo,
           &TCheckBox::ClassInfo, &TRadioButton::ClassInfo, &TGroupBox::ClassInfo, &TEdit::ClassInfo,
           &TListBox::ClassInfo, &TComboBox::ClassInfo, &TStatusBar::ClassInfo, &TStatusPanel::ClassInfo,
-          &TPopupMenu::ClassInfo, &TMenuItem::ClassInfo})
+          &TPopupMenu::ClassInfo, &TMainMenu::ClassInfo, &TMenuItem::ClassInfo})
         TClassRegistration{*cls};
 }
 
