@@ -38,6 +38,35 @@ constexpr TPropInfo FormProps[] = {
     ComponentRefProp<&TUiForm::Menu, &TUiForm::SetMenu>("Menu"),
 };
 
+// The other windows of the thread that take input, disabled while a modal form is up and enabled
+// again when it goes.
+class TDisabledWindows {
+public:
+    explicit TDisabledWindows(HWND modal) : modal_(modal) {
+        EnumThreadWindows(GetCurrentThreadId(), &Collect, reinterpret_cast<LPARAM>(this));
+        for (HWND window : windows_)
+            EnableWindow(window, FALSE);
+    }
+    TDisabledWindows(const TDisabledWindows&) = delete;
+    TDisabledWindows& operator=(const TDisabledWindows&) = delete;
+    ~TDisabledWindows() {
+        for (HWND window : windows_)
+            if (IsWindow(window))
+                EnableWindow(window, TRUE);
+    }
+
+private:
+    static BOOL CALLBACK Collect(HWND window, LPARAM self) {
+        auto& disabled = *reinterpret_cast<TDisabledWindows*>(self);
+        if (window != disabled.modal_ && IsWindowVisible(window) && IsWindowEnabled(window))
+            disabled.windows_.push_back(window);
+        return TRUE;
+    }
+
+    HWND modal_;
+    std::vector<HWND> windows_;
+};
+
 } // namespace
 
 constinit const TClassInfo TUiForm::ClassInfo{"TUiForm", &TForm::ClassInfo, nullptr, FormProps, {}};
@@ -82,7 +111,45 @@ void TUiForm::Close() {
     PostMessageA(Handle(), WM_CLOSE, 0, 0);
 }
 
+int TUiForm::ShowModal() {
+    modalResult_ = mrNone;
+    modal_ = true;
+    {
+        const TDisabledWindows others(Handle());
+        Show();
+        MSG message;
+        while (modalResult_ == mrNone) {
+            const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+            if (got <= 0) {
+                if (got == 0)
+                    PostQuitMessage(static_cast<int>(message.wParam));
+                modalResult_ = mrCancel;
+                break;
+            }
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+    // Hidden after the others are enabled again, so that the one that was active before becomes
+    // active again.
+    ShowWindow(Handle(), SW_HIDE);
+    modal_ = false;
+    return modalResult_;
+}
+
+void TUiForm::SetModalResult(int value) {
+    modalResult_ = value;
+    // The modal loop looks at the value after each message: one wakes it.
+    if (modal_)
+        PostMessageA(Handle(), WM_NULL, 0, 0);
+}
+
 void TUiForm::Closed() {
+    if (modal_) {
+        if (modalResult_ == mrNone)
+            modalResult_ = mrCancel;
+        return;
+    }
     ShowWindow(Handle(), SW_HIDE);
     if (auto* application = dynamic_cast<TApplication*>(Owner()))
         application->FormClosed(*this);

@@ -15,6 +15,12 @@
 
 namespace ui {
 
+// How a modal form was closed (ShowModal): mrNone while it is open, the value given to
+// SetModalResult, or mrCancel when its window was closed.
+constexpr int mrNone = 0;
+constexpr int mrOk = IDOK;
+constexpr int mrCancel = IDCANCEL;
+
 // Published: OnCreate, Menu (a component reference to a TMainMenu), with the control's properties.
 class TUiForm : public TWindowed<TForm> {
 public:
@@ -41,6 +47,15 @@ public:
     // Asks the form's window to close, as the user does.
     void Close();
 
+    // Shows the form with every other window of the thread disabled, and returns when it closes:
+    // with the value given to SetModalResult, or mrCancel when the window was closed. The form is
+    // hidden then, and the other windows are enabled again. A quit message posted meanwhile ends it
+    // too (with mrCancel) and is posted again for the loop outside.
+    int ShowModal();
+    int ModalResult() const { return modalResult_; }
+    // A value other than mrNone closes a form shown by ShowModal.
+    void SetModalResult(int value);
+
 protected:
     // The form's window has been asked to close.
     virtual void Closed();
@@ -52,6 +67,8 @@ private:
 
     TMainMenu* menu_ = nullptr;
     THintWindow hints_{Handle()};
+    bool modal_ = false;
+    int modalResult_ = mrNone;
 };
 
 class TApplication : public TComponent {
