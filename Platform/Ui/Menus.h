@@ -125,8 +125,6 @@ protected:
     virtual void ItemChanged(const TMenuItem& /*item*/) {}
     virtual void ItemsChanged() {}
 
-    const TMenuItem& Root() const { return *root_; }
-
 private:
     friend class TMenuItem;
     std::unique_ptr<TMenuItem> root_;
