@@ -36,8 +36,9 @@ private:
     const TListMessages& messages_;
 };
 
-// Published: Items (a string list), ItemIndex (integer: the chosen line, -1 for none), with the
-// control's properties; the control shows its lines, not its Caption. Abstract.
+// Published: Items (a string list), ItemIndex (integer: the chosen line, -1 for none; in form data
+// after Items, as a line must be there to be chosen), with the control's properties; the control
+// shows its lines, not its Caption. Abstract.
 class TListControl : public TWindowed<TControl> {
 public:
     static const TClassInfo ClassInfo;
