@@ -62,6 +62,12 @@ public:
     // there is none. Only directly owned components are searched.
     TComponent* FindComponent(std::string_view name) const;
 
+    // Form data nests records: a form reader tells a component it has made which component's record
+    // encloses its own (the root for a record at the top), before it sets the component's
+    // properties. Ownership stays with the root. A component that belongs inside another one (a menu
+    // item inside its menu or item) takes its place there; the base does nothing.
+    virtual void SetParentComponent(TComponent* /*parent*/) {}
+
 protected:
     // A component has joined (opInsert) or is leaving (opRemove) this component's ownership, or, passed
     // on from the owner, that of a sibling: a component that refers to another one clears its

@@ -15,6 +15,7 @@ constexpr TPropInfo FontProps[] = {
 
 constexpr TPropInfo ControlProps[] = {
     StrProp<&TControl::Caption, &TControl::SetCaption>("Caption"),
+    StrProp<&TControl::Hint, &TControl::SetHint>("Hint"),
     ObjectProp<&TControl::Font, &TControl::SetFont>("Font"),
     BoolProp<&TControl::Visible, &TControl::SetVisible>("Visible"),
     BoolProp<&TControl::Enabled, &TControl::SetEnabled>("Enabled"),
@@ -87,6 +88,13 @@ void TControl::SetCaption(const AnsiString& value) {
         return;
     caption_ = value;
     TextChanged();
+}
+
+void TControl::SetHint(const AnsiString& value) {
+    if (value == hint_)
+        return;
+    hint_ = value;
+    HintChanged();
 }
 
 void TControl::SetVisible(bool value) {

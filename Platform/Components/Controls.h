@@ -1,6 +1,6 @@
 // The window-free part of controls and forms: their published properties and the hooks through
 // which the window layer brings a window up to date. A control class of that layer derives from
-// TControl (a form from TForm) and overrides TextChanged, FontChanged, VisibleChanged,
+// TControl (a form from TForm) and overrides TextChanged, HintChanged, FontChanged, VisibleChanged,
 // EnabledChanged and BoundsChanged; the classes here only hold the values.
 #pragma once
 
@@ -49,8 +49,9 @@ private:
     TFontStyles style_ = 0;
 };
 
-// Published: Caption (long 8-bit string), Font (object), Visible, Enabled (Booleans), Left, Top, Width,
-// Height (integers), and those of TComponent.
+// Published: Caption, Hint (long 8-bit strings), Font (object), Visible, Enabled (Booleans), Left, Top,
+// Width, Height (integers), and those of TComponent. Hint is the short help that the window layer shows
+// when the mouse rests on the control.
 class TControl : public TComponent {
 public:
     static const TClassInfo ClassInfo;
@@ -60,6 +61,8 @@ public:
 
     const AnsiString& Caption() const { return caption_; }
     void SetCaption(const AnsiString& value);
+    const AnsiString& Hint() const { return hint_; }
+    void SetHint(const AnsiString& value);
     TFont* Font() const { return font_.get(); }
     // Copies value into the control's own font; none raises EConvertError "Cannot assign a nil to a
     // TFont".
@@ -82,6 +85,7 @@ public:
 protected:
     // Called after a change of the value they are named after (only when it really changes).
     virtual void TextChanged() {}
+    virtual void HintChanged() {}
     virtual void FontChanged() {}
     virtual void VisibleChanged() {}
     virtual void EnabledChanged() {}
@@ -89,6 +93,7 @@ protected:
 
 private:
     AnsiString caption_;
+    AnsiString hint_;
     std::unique_ptr<TFont> font_;
     bool visible_ = true;
     bool enabled_ = true;

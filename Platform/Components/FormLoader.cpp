@@ -50,7 +50,7 @@ private:
     };
 
     void ReadRoot(TFormReader& reader);
-    void ReadObject(TFormReader& reader, int depth);
+    void ReadObject(TFormReader& reader, TComponent& parent, int depth);
     void ReadBody(TFormReader& reader, TComponent& component, int depth);
     void ReadProperty(TFormReader& reader, TObject& instance, int depth);
     void ReadValue(TFormReader& reader, TObject& instance, const TPropInfo& info, int depth);
@@ -90,7 +90,7 @@ void TFormLoader::ReadRoot(TFormReader& reader) {
     ReadBody(reader, root_, 0);
 }
 
-void TFormLoader::ReadObject(TFormReader& reader, int depth) {
+void TFormLoader::ReadObject(TFormReader& reader, TComponent& parent, int depth) {
     if (depth > kMaxDepth)
         throw EReadError(SFormNestedTooDeeply);
     const TObjectPrefix prefix = reader.ReadPrefix();
@@ -109,6 +109,7 @@ void TFormLoader::ReadObject(TFormReader& reader, int depth) {
         created_.push_back(component);
         if (!name.empty())
             component->SetName(name);
+        component->SetParentComponent(&parent);
     }
     ReadBody(reader, *component, depth);
 }
@@ -118,7 +119,7 @@ void TFormLoader::ReadBody(TFormReader& reader, TComponent& component, int depth
         ReadProperty(reader, component, depth);
     reader.ReadListEnd();
     while (!reader.EndOfList())
-        ReadObject(reader, depth + 1);
+        ReadObject(reader, component, depth + 1);
     reader.ReadListEnd();
 }
 

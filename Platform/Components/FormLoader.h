@@ -4,8 +4,10 @@
 // the published property records.
 //
 // Every component a form's data creates is owned by the root: the nesting of object records does
-// not make an owner tree, and this layer has no parent relation between controls, so a record's
-// place in the nesting is read and not kept. Components are named before their properties are set.
+// not make an owner tree. A component made is named, then told the component of the record that
+// encloses its own (SetParentComponent; the root for a record at the top), then given its
+// properties; what it does with its parent is its own affair (a menu item joins its menu or item,
+// a control ignores it).
 //
 // Properties: a dotted name walks into the objects of object-valued properties (Font.Name); the
 // pseudo-property Strings of a string list replaces its lines by the list value; a collection value

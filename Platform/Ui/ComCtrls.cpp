@@ -41,7 +41,9 @@ void TStatusPanels::Update(TCollectionItem*) {
     bar_.PanelsChanged();
 }
 
-TStatusBar::TStatusBar(TComponent* owner) : TWindowed<TControl>(owner, "STATIC", SS_LEFT | WS_CLIPCHILDREN) {}
+TStatusBar::TStatusBar(TComponent* owner) : TWindowed<TControl>(owner, "STATIC", SS_LEFT | WS_CLIPCHILDREN) {
+    window_.LetMouseThrough();
+}
 
 void TStatusBar::FontChanged() {
     TWindowed<TControl>::FontChanged();

@@ -2,6 +2,7 @@
 
 #include "ComCtrls.h"
 #include "FormLoader.h"
+#include "ListControls.h"
 #include "StdCtrls.h"
 #include "UiStrings.h"
 
@@ -34,6 +35,36 @@ HWND CreateFormWindow(WNDPROC procedure) {
 
 constexpr TPropInfo FormProps[] = {
     EventProp<&TUiForm::OnCreate, &TUiForm::SetOnCreate>("OnCreate"),
+    ComponentRefProp<&TUiForm::Menu, &TUiForm::SetMenu>("Menu"),
+};
+
+// The other windows of the thread that take input, disabled while a modal form is up and enabled
+// again when it goes.
+class TDisabledWindows {
+public:
+    explicit TDisabledWindows(HWND modal) : modal_(modal) {
+        EnumThreadWindows(GetCurrentThreadId(), &Collect, reinterpret_cast<LPARAM>(this));
+        for (HWND window : windows_)
+            EnableWindow(window, FALSE);
+    }
+    TDisabledWindows(const TDisabledWindows&) = delete;
+    TDisabledWindows& operator=(const TDisabledWindows&) = delete;
+    ~TDisabledWindows() {
+        for (HWND window : windows_)
+            if (IsWindow(window))
+                EnableWindow(window, TRUE);
+    }
+
+private:
+    static BOOL CALLBACK Collect(HWND window, LPARAM self) {
+        auto& disabled = *reinterpret_cast<TDisabledWindows*>(self);
+        if (window != disabled.modal_ && IsWindowVisible(window) && IsWindowEnabled(window))
+            disabled.windows_.push_back(window);
+        return TRUE;
+    }
+
+    HWND modal_;
+    std::vector<HWND> windows_;
 };
 
 } // namespace
@@ -49,9 +80,25 @@ TUiForm::TUiForm(TComponent* owner) : TWindowed<TForm>(owner, CreateFormWindow(&
 }
 
 TUiForm::~TUiForm() {
+    // Without its bar the menu need not be built again as its entries go.
+    SetMenu(nullptr);
     // The components' windows go first, while the form's window still holds them.
     while (ComponentCount() > 0)
         delete Components(ComponentCount() - 1);
+}
+
+void TUiForm::SetMenu(TMainMenu* value) {
+    if (menu_ != nullptr && menu_->Window() == Handle())
+        menu_->ShowIn(nullptr);
+    menu_ = value;
+    if (menu_ != nullptr)
+        menu_->ShowIn(Handle());
+}
+
+void TUiForm::Notification(TComponent* component, TOperation operation) {
+    TWindowed<TForm>::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == menu_)
+        menu_ = nullptr;
 }
 
 void TUiForm::Show() {
@@ -64,7 +111,45 @@ void TUiForm::Close() {
     PostMessageA(Handle(), WM_CLOSE, 0, 0);
 }
 
+int TUiForm::ShowModal() {
+    modalResult_ = mrNone;
+    modal_ = true;
+    {
+        const TDisabledWindows others(Handle());
+        Show();
+        MSG message;
+        while (modalResult_ == mrNone) {
+            const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+            if (got <= 0) {
+                if (got == 0)
+                    PostQuitMessage(static_cast<int>(message.wParam));
+                modalResult_ = mrCancel;
+                break;
+            }
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+    // Hidden after the others are enabled again, so that the one that was active before becomes
+    // active again.
+    ShowWindow(Handle(), SW_HIDE);
+    modal_ = false;
+    return modalResult_;
+}
+
+void TUiForm::SetModalResult(int value) {
+    modalResult_ = value;
+    // The modal loop looks at the value after each message: one wakes it.
+    if (modal_)
+        PostMessageA(Handle(), WM_NULL, 0, 0);
+}
+
 void TUiForm::Closed() {
+    if (modal_) {
+        if (modalResult_ == mrNone)
+            modalResult_ = mrCancel;
+        return;
+    }
     ShowWindow(Handle(), SW_HIDE);
     if (auto* application = dynamic_cast<TApplication*>(Owner()))
         application->FormClosed(*this);
@@ -77,9 +162,12 @@ LRESULT CALLBACK TUiForm::WindowProc(HWND window, UINT message, WPARAM wParam, L
     try {
         switch (message) {
         case WM_COMMAND:
-            if (lParam != 0)
+            if (lParam != 0) {
                 if (TWindowClient* child = ClientOf(reinterpret_cast<HWND>(lParam)))
                     child->Command(HIWORD(wParam));
+            } else if (HIWORD(wParam) == 0 && form->menu_ != nullptr) {
+                form->menu_->Command(LOWORD(wParam));
+            }
             return 0;
         case WM_CLOSE:
             form->Closed();
@@ -103,7 +191,9 @@ LRESULT CALLBACK TUiForm::WindowProc(HWND window, UINT message, WPARAM wParam, L
 void RegisterControlClasses() {
     for (const TClassInfo* cls :
          {&TLabel::ClassInfo, &TButton::ClassInfo, &TDropDownButton::ClassInfo, &TMemo::ClassInfo,
-          &TStatusBar::ClassInfo, &TStatusPanel::ClassInfo, &TPopupMenu::ClassInfo, &TMenuItem::ClassInfo})
+          &TCheckBox::ClassInfo, &TRadioButton::ClassInfo, &TGroupBox::ClassInfo, &TEdit::ClassInfo,
+          &TListBox::ClassInfo, &TComboBox::ClassInfo, &TStatusBar::ClassInfo, &TStatusPanel::ClassInfo,
+          &TPopupMenu::ClassInfo, &TMainMenu::ClassInfo, &TMenuItem::ClassInfo})
         TClassRegistration{*cls};
 }
 

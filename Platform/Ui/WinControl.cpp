@@ -1,6 +1,7 @@
 #include "WinControl.h"
 
 #include "Forms.h"
+#include "Hints.h"
 
 namespace ui {
 
@@ -39,12 +40,37 @@ HWND ParentWindowOf(TComponent* owner) {
     return form != nullptr ? form->Handle() : nullptr;
 }
 
+THintWindow* HintWindowOf(TComponent* owner) {
+    auto* form = dynamic_cast<TUiForm*>(owner);
+    return form != nullptr ? &form->Hints() : nullptr;
+}
+
 namespace {
 constexpr char kNameProperty[] = "QrlName";
 } // namespace
 
 TControlWindow::~TControlWindow() {
+    DropHint();
     DropName();
+}
+
+void TControlWindow::DropHint() {
+    if (hints_ != nullptr)
+        hints_->Remove(Handle());
+    hints_ = nullptr;
+}
+
+void TControlWindow::UpdateHint(THintWindow* hints, const AnsiString& text) {
+    if (Handle() == nullptr || hints == nullptr)
+        return;
+    if (text.empty()) {
+        DropHint();
+    } else if (hints_ == nullptr) {
+        hints->Add(Handle(), mouseThrough_, text);
+        hints_ = hints;
+    } else {
+        hints_->Update(Handle(), text);
+    }
 }
 
 void TControlWindow::DropName() {
@@ -112,8 +138,11 @@ void TControlWindow::UpdateEnabled(bool enabled) const {
 }
 
 void TControlWindow::UpdateBounds(const TControl& control) const {
-    if (Handle() != nullptr)
-        MoveWindow(Handle(), control.Left(), control.Top(), control.Width(), control.Height(), TRUE);
+    if (Handle() == nullptr)
+        return;
+    MoveWindow(Handle(), control.Left(), control.Top(), control.Width(), control.Height(), TRUE);
+    if (hints_ != nullptr && mouseThrough_)
+        hints_->Move(Handle());
 }
 
 } // namespace ui

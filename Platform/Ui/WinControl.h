@@ -8,7 +8,8 @@
 // window knows its control (GWLP_USERDATA), so that the form's window can pass on what its children
 // report (WM_COMMAND). Each window also carries its control's component name, as the global atom
 // in its property "QrlName", so that tools outside the program (an accessibility reader, the
-// tests' driver) can tell the windows apart.
+// tests' driver) can tell the windows apart. A control's Hint is a tool of its form's hint window
+// (Hints.h), given, changed and taken away with the Hint.
 #pragma once
 
 #include "Controls.h"
@@ -63,6 +64,8 @@ protected:
 // The control whose window this is, or none.
 TWindowClient* ClientOf(HWND window);
 
+class THintWindow;
+
 // The window of a control, with the updates that its change hooks make.
 class TControlWindow {
 public:
@@ -85,19 +88,32 @@ public:
     void UpdateEnabled(bool enabled) const;
     void UpdateBounds(const TControl& control) const;
     void UpdateName(const AnsiString& name);
+    // Gives the window a tool in hints with the text, changes the tool's text, or, for an empty text,
+    // takes the tool away. Nothing without hints.
+    void UpdateHint(THintWindow* hints, const AnsiString& text);
+
+    // The window lets the mouse through to its parent (a label, a frame): its hint is then shown over
+    // its place in the form's window.
+    void LetMouseThrough() { mouseThrough_ = true; }
 
 private:
     void DropName();
+    void DropHint();
 
     TWindowHandle handle_;
     TFontHandle font_;
     ATOM name_ = 0;
+    // The hint window that holds this window's tool; none while it has none.
+    THintWindow* hints_ = nullptr;
+    bool mouseThrough_ = false;
 };
 
 class TUiForm;
 
 // The form window that a control owned by owner lives in; none when owner is no form of this layer.
 HWND ParentWindowOf(TComponent* owner);
+// The hint window of that form; none when owner is no form of this layer.
+THintWindow* HintWindowOf(TComponent* owner);
 
 // A control of the model with a window of a system class.
 template <class Base> class TWindowed : public Base, public TWindowClient {
@@ -118,6 +134,7 @@ protected:
     TWindowed(TComponent* owner, HWND adopted) : Base(owner) { window_.Adopt(*this, *this, adopted); }
 
     void TextChanged() override { window_.UpdateText(this->Caption()); }
+    void HintChanged() override { window_.UpdateHint(HintWindowOf(this->Owner()), this->Hint()); }
     void FontChanged() override { window_.UpdateFont(*this->Font()); }
     void VisibleChanged() override { window_.UpdateVisible(this->Visible()); }
     void EnabledChanged() override { window_.UpdateEnabled(this->Enabled()); }

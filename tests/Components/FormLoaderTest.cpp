@@ -41,8 +41,14 @@ void ExpectBaseForm(const TMainForm& form) {
     EXPECT_EQ(name.Width(), 80);
     EXPECT_EQ(size.Text(), "Size");
     EXPECT_EQ(size.Width(), 50);
-    // A record nested in another one makes a component of the form all the same.
-    EXPECT_EQ(Child<TTestLabel>(form, "Hint").Caption(), "nested");
+    // A record nested in another one makes a component of the form all the same, told the component
+    // of the record around it; a record at the top is told the root.
+    const auto& nested = Child<TTestLabel>(form, "Hint");
+    EXPECT_EQ(nested.Caption(), "nested");
+    EXPECT_EQ(nested.Owner(), &form);
+    EXPECT_EQ(nested.ParentComponent, &header);
+    EXPECT_EQ(title.ParentComponent, &form);
+    EXPECT_EQ(title.ParentSets, 1);
 
     auto& kinds = Child<TTestKinds>(form, "Kinds");
     EXPECT_EQ(kinds.ShortName, "short");
@@ -75,6 +81,7 @@ TEST(FormLoaderTest, BuildsAFormThroughItsClassChain) {
     EXPECT_EQ(Child<TTestLabel>(form, "Title").Caption(), "Hello");
     const auto& extra = Child<TTestLabel>(form, "Extra");
     EXPECT_EQ(extra.Caption(), "Added");
+    EXPECT_EQ(extra.ParentComponent, &form);
     EXPECT_EQ(extra.Font()->Size(), 12);
     EXPECT_EQ(form.ComponentCount(), 6);
 }

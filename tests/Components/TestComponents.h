@@ -51,7 +51,7 @@ protected:
     void Notification(TComponent* component, TOperation operation) override;
 };
 
-// Counts the hook calls of its text.
+// Counts the hook calls of its texts and keeps the parent that a form reader gives it.
 class TTestLabel : public TControl {
 public:
     static const TClassInfo ClassInfo;
@@ -60,10 +60,19 @@ public:
     using TControl::TControl;
 
     int TextChanges = 0;
+    int HintChanges = 0;
     int FontChanges = 0;
+    TComponent* ParentComponent = nullptr;
+    int ParentSets = 0;
+
+    void SetParentComponent(TComponent* parent) override {
+        ParentComponent = parent;
+        ++ParentSets;
+    }
 
 protected:
     void TextChanged() override { ++TextChanges; }
+    void HintChanged() override { ++HintChanges; }
     void FontChanged() override { ++FontChanges; }
 };
 

@@ -186,6 +186,11 @@ TEST(ControlProperties, ReachTheHooksThroughTheSetters) {
     SetStrProp(label, *GetPropInfo(&label, "Caption"), "OK");
     EXPECT_EQ(label.Caption(), "OK");
     EXPECT_EQ(label.TextChanges, 1);
+    SetStrProp(label, "Hint", "Help");
+    SetStrProp(label, "hint", "Help");
+    EXPECT_EQ(label.Hint(), "Help");
+    EXPECT_EQ(label.HintChanges, 1);
+    EXPECT_EQ(label.TextChanges, 1);
 
     TObject* font = GetObjectProp(label, *GetPropInfo(&label, "Font"));
     SetStrProp(*font, *GetPropInfo(font, "Name"), "Arial");
