@@ -54,6 +54,12 @@ TComponent::TComponent(TComponent* owner) : owner_(nullptr) {
 }
 
 TComponent::~TComponent() {
+    while (!freeNotifies_.empty()) {
+        TComponent* other = freeNotifies_.back();
+        freeNotifies_.pop_back();
+        std::erase(other->freeNotifies_, this);
+        other->Notification(this, TOperation::opRemove);
+    }
     while (!components_.empty())
         delete components_.back();
     if (owner_ != nullptr)
@@ -90,6 +96,21 @@ TComponent* TComponent::FindComponent(std::string_view name) const {
         return nullptr;
     auto found = names_.find(name);
     return found == names_.end() ? nullptr : found->second;
+}
+
+void TComponent::FreeNotification(TComponent* component) {
+    if (component == nullptr || component == this ||
+        std::find(freeNotifies_.begin(), freeNotifies_.end(), component) != freeNotifies_.end())
+        return;
+    freeNotifies_.push_back(component);
+    component->freeNotifies_.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* component) {
+    if (component == nullptr)
+        return;
+    std::erase(freeNotifies_, component);
+    std::erase(component->freeNotifies_, this);
 }
 
 void TComponent::Notification(TComponent* component, TOperation operation) {

@@ -68,6 +68,13 @@ public:
     // item inside its menu or item) takes its place there; the base does nothing.
     virtual void SetParentComponent(TComponent* /*parent*/) {}
 
+    // Asks component to be told (Notification with opRemove) when this one is destroyed, whoever owns
+    // either: how a component refers to one of another owner. The request binds both ways, so each
+    // forgets the other when either goes; asking twice is asking once.
+    void FreeNotification(TComponent* component);
+    // Takes a request of FreeNotification back, both ways.
+    void RemoveFreeNotification(TComponent* component);
+
 protected:
     // A component has joined (opInsert) or is leaving (opRemove) this component's ownership, or, passed
     // on from the owner, that of a sibling: a component that refers to another one clears its
@@ -82,6 +89,8 @@ private:
     AnsiString name_;
     std::int32_t tag_ = 0;
     std::vector<TComponent*> components_;
+    // The components bound to this one by FreeNotification, either way.
+    std::vector<TComponent*> freeNotifies_;
     // The named ones among components_, by name: FindComponent without a walk of the list.
     std::unordered_map<AnsiString, TComponent*, rtl::SameTextHash, rtl::SameTextEqual> names_;
 };

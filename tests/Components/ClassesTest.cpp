@@ -137,6 +137,48 @@ TEST(Components, AReferenceToADeletedSiblingIsCleared) {
     EXPECT_EQ(kinds->Buddy, nullptr);
 }
 
+// Keeps the components that it was told of.
+class TWatcher : public TComponent {
+public:
+    using TComponent::TComponent;
+    std::vector<TComponent*> removed;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override {
+        TComponent::Notification(component, operation);
+        if (operation == TOperation::opRemove)
+            removed.push_back(component);
+    }
+};
+
+TEST(Components, FreeNotificationTellsOfADestructionAcrossOwners) {
+    TForm one(nullptr), other(nullptr);
+    auto* watcher = new TWatcher(&one);
+    auto* watched = new TTestLabel(&other);
+    auto* forgotten = new TTestLabel(&other);
+    watched->FreeNotification(watcher);
+    watched->FreeNotification(watcher); // once is enough
+    forgotten->FreeNotification(watcher);
+    forgotten->RemoveFreeNotification(watcher);
+    delete forgotten;
+    EXPECT_TRUE(watcher->removed.empty());
+    delete watched;
+    EXPECT_EQ(watcher->removed, std::vector<TComponent*>{watched});
+}
+
+TEST(Components, AFreeNotificationBindsBothWays) {
+    TForm form(nullptr);
+    auto* watched = new TWatcher(&form);
+    {
+        TWatcher watcher(nullptr);
+        watched->FreeNotification(&watcher);
+    }
+    // The watcher's end is told to the watched one, which forgets it: deleting the watched one now
+    // tells nobody (a dead watcher would be a use after free under the sanitizer).
+    EXPECT_EQ(watched->removed.size(), 1u);
+    delete watched;
+}
+
 TEST(Collections, AddMakesItemsOfTheItemClass) {
     TTestHeader header(nullptr);
     TCollection* sections = header.Sections();

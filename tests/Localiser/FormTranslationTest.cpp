@@ -1,6 +1,7 @@
 // Form translation: property paths resolved on a form built from the form resources compiled into
 // this program (tests/Components/forms: TMainForm derived from TMainFormBase), the walk of the
 // form's class chain and what an error stops.
+#include "sxFormTranslator.h"
 #include "sxLocalizer.h"
 #include "sxPropertyPath.h"
 
@@ -407,6 +408,60 @@ TEST_F(TranslateFormTest, ALoadedLanguageFileTranslatesTheForm) {
     EXPECT_EQ(Kinds().WideText, u"Широкий текст");
     // Texts that the file does not name keep what they had.
     EXPECT_EQ(Title().Caption(), "Hello");
+}
+
+// The forms of a program kept in the language in force: two forms open, one opened after the change,
+// one closed before it.
+TEST_F(TranslateFormTest, AFormTranslatorKeepsEveryOpenFormInTheLanguage) {
+    TsxFormTranslator translator(nullptr, &localizer);
+    FormFixture second;
+    translator.Add(&form);
+    translator.Add(&second.form);
+    translator.Add(&form); // kept once
+    auto* closed = new TMainForm(nullptr);
+    translator.Add(closed);
+    ASSERT_EQ(translator.Count(), 3);
+    // Inactive: adding translates nothing.
+    EXPECT_EQ(Title().Caption(), "Hello");
+
+    delete closed; // leaves the list by itself
+    ASSERT_EQ(translator.Count(), 2);
+    EXPECT_EQ(translator.Forms(1), &second.form);
+    EXPECT_THROW(translator.Forms(2), EListError);
+
+    Entry("TMainForm", {{"Title.Caption", "own"}});
+    Entry("TMainFormBase", {{"Hint.Caption", "base"}});
+    localizer.Activate();
+    translator.TranslateForms();
+    for (const FormFixture* fixture :
+         {static_cast<const FormFixture*>(this), static_cast<const FormFixture*>(&second)}) {
+        EXPECT_EQ(fixture->Title().Caption(), "own");
+        EXPECT_EQ(fixture->Hint().Caption(), "base");
+    }
+    // A form opened after the change shows the language at once.
+    FormFixture later;
+    translator.Add(&later.form);
+    EXPECT_EQ(later.Title().Caption(), "own");
+    // A form taken out stays as it is.
+    translator.Remove(&second.form);
+    localizer.Forms().Clear();
+    Entry("TMainForm", {{"Title.Caption", "next"}});
+    translator.TranslateForms();
+    EXPECT_EQ(Title().Caption(), "next");
+    EXPECT_EQ(second.Title().Caption(), "own");
+    EXPECT_EQ(translator.Count(), 2);
+}
+
+// The translator may go before its forms, and the forms before the translator: neither is told of
+// the other after its end (the sanitizer build sees a use after free).
+TEST_F(TranslateFormTest, AFormTranslatorAndItsFormsEndInEitherOrder) {
+    auto* translator = new TsxFormTranslator(nullptr, &localizer);
+    auto* early = new TMainForm(nullptr);
+    translator->Add(&form);
+    translator->Add(early);
+    delete early;
+    EXPECT_EQ(translator->Count(), 1);
+    delete translator; // before the fixture's form
 }
 
 } // namespace
