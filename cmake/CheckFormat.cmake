@@ -1,7 +1,7 @@
 # Fails when a source file of the project does not follow .clang-format.
 #   ROOT  the project root;  CLANG_FORMAT  the formatter
 set(files "")
-foreach(dir app Platform Shared tools tests bench fuzz)
+foreach(dir app Platform Shared tools tests bench fuzz examples)
   file(GLOB_RECURSE found "${ROOT}/${dir}/*.cpp" "${ROOT}/${dir}/*.h")
   list(APPEND files ${found})
 endforeach()

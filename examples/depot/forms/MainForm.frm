@@ -1,6 +1,8 @@
 inherited DepotMainForm: TDepotMainForm
+  Height = 402
   Caption = 'Склад — главное окно'
   Menu = MainMenu
+  OnCreate = FormCreate
   object ItemsLB: TListBox
     Left = 16
     Top = 44

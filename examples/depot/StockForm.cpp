@@ -1,0 +1,4 @@
+#include "StockForm.h"
+
+constinit const TClassInfo TDepotStockForm::ClassInfo{
+    "TDepotStockForm", &TDepotBaseForm::ClassInfo, &ConstructObject<TDepotStockForm>, {}, {}};

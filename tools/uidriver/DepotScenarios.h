@@ -1,0 +1,13 @@
+// The end-to-end runs of Depot, the example program built on the installed package.
+#pragma once
+
+#include <string>
+
+// Opens the stock window, chooses every installed language from the main menu (opening the settings
+// dialog after the first), and checks after each choice: every text of the three windows that a
+// window of another process lets read against the language file (the ancestor form's entries on
+// both derived windows), the title, and the formatted messages of adding an item and of saving the
+// settings.
+void DepotLanguages(const std::string& exe);
+// One PNG per language (and compiled) of the main window and of the settings dialog, into dir.
+void DepotScreenshots(const std::string& exe, const std::string& dir);
