@@ -6,6 +6,9 @@
 #include "RtlStrings.h"
 #include "sxLocalizer.h"
 
+#include <psapi.h>
+
+#include <cstdio>
 #include <map>
 #include <thread>
 #include <vector>
@@ -123,6 +126,60 @@ void DepotLanguages(const std::string& exe) {
                      "saving the settings");
     }
     Check(TopWindows(program.Id(), "#32770").empty(), "no message box is open");
+    CloseProgram(program, main);
+}
+
+namespace {
+
+// What a program holds that a leak per language change would grow. (Wine counts no USER and GDI
+// objects per process: GetGuiResources gives 0 there, so the windows are counted too.)
+struct TResources {
+    double committed, workingSet, windows, userObjects, gdiObjects;
+};
+
+TResources Measure(const TProgram& program) {
+    PROCESS_MEMORY_COUNTERS_EX memory{};
+    memory.cb = sizeof memory;
+    GetProcessMemoryInfo(program.Handle(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
+                         sizeof memory);
+    double windows = 0;
+    for (HWND window : TopWindows(program.Id(), "", true))
+        windows += 1 + static_cast<double>(Children(window).size());
+    return {static_cast<double>(memory.PagefileUsage), static_cast<double>(memory.WorkingSetSize), windows,
+            static_cast<double>(GetGuiResources(program.Handle(), GR_USEROBJECTS)),
+            static_cast<double>(GetGuiResources(program.Handle(), GR_GDIOBJECTS))};
+}
+
+} // namespace
+
+void DepotSoak(const std::string& exe, int changes) {
+    TProgram program(exe, {});
+    HWND main = OpenMain(program);
+    if (main == nullptr)
+        return;
+    const auto installed = InstalledLanguages(exe);
+    Check(ChooseFromMenuBar(program, main, kFileMenu, kStockItem) && Settle(main), "File > Stock window");
+    Check(ChooseFromMenuBar(program, main, kFileMenu, kSettingsItem) && Settle(main), "File > Settings");
+    Check(WaitForForm(program, "SettingsDialog") != nullptr, "the settings dialog is open");
+    TResources early{};
+    int done = 0;
+    for (int k = 0; k < changes; ++k) {
+        if (ChooseFromMenuBar(program, main, kLanguageMenu, k % installed->Count()) && Settle(main))
+            ++done;
+        if (k + 1 == 10)
+            early = Measure(program);
+    }
+    const TResources late = Measure(program);
+    Check(done == changes, std::to_string(done) + " of " + std::to_string(changes) + " changes made");
+    const auto row = [](const char* what, double first, double last) {
+        std::printf("%-16s %14.0f %14.0f %8.4f\n", what, first, last, first > 0 ? last / first : 0.0);
+    };
+    std::printf("%-16s %14s %14s %8s\n", "measure", "after 10", "at the end", "ratio");
+    row("committed bytes", early.committed, late.committed);
+    row("working set", early.workingSet, late.workingSet);
+    row("windows", early.windows, late.windows);
+    row("USER objects", early.userObjects, late.userObjects);
+    row("GDI objects", early.gdiObjects, late.gdiObjects);
     CloseProgram(program, main);
 }
 

@@ -9,5 +9,9 @@
 // both derived windows), the title, and the formatted messages of adding an item and of saving the
 // settings.
 void DepotLanguages(const std::string& exe);
+// A soak run: changes languages that many times from the main menu with the stock window and the
+// settings dialog open, and prints the process's memory and its window, USER and GDI object counts
+// after the first ten changes and at the end, with their ratios.
+void DepotSoak(const std::string& exe, int changes);
 // One PNG per language (and compiled) of the main window and of the settings dialog, into dir.
 void DepotScreenshots(const std::string& exe, const std::string& dir);

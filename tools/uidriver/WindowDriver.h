@@ -33,6 +33,7 @@ public:
     ~TProgram();
 
     DWORD Id() const { return info_.dwProcessId; }
+    HANDLE Handle() const { return info_.hProcess; }
     // The exit code, or none when the program is still running after timeout.
     std::optional<DWORD> Wait(std::chrono::milliseconds timeout = std::chrono::milliseconds(15000)) const;
 

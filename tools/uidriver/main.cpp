@@ -13,6 +13,8 @@
 //   uidriver screenshots EXE DIR      Quorlin: one PNG of the window per language (and compiled.png)
 //   uidriver depot EXE                Depot: every language from the main menu, with its second
 //                                     window and its dialog open; texts, title, formatted messages
+//   uidriver depot-soak EXE N         Depot: N language changes with the dialog open; the memory
+//                                     and object counts after ten and at the end
 //   uidriver depot-screenshots EXE DIR
 //                                     Depot: PNGs of the main window and the dialog per language
 //   uidriver normal EXE ARGS...       the main window opens; closed by the driver; exit code 0
@@ -36,8 +38,10 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: uidriver picker|damaged|keeps|disabled|screenshots|depot|depot-screenshots|"
-                         "normal|quiet|errorbox|list EXE [ARGS...]\n");
+    std::fprintf(
+        stderr,
+        "usage: uidriver picker|damaged|keeps|disabled|screenshots|depot|depot-soak|depot-screenshots|"
+        "normal|quiet|errorbox|list EXE [ARGS...]\n");
     return 2;
 }
 
@@ -65,6 +69,8 @@ int main(int argc, char** argv) {
             Screenshots(exe, args[0]);
         else if (command == "depot" && args.empty())
             DepotLanguages(exe);
+        else if (command == "depot-soak" && args.size() == 1)
+            DepotSoak(exe, std::stoi(args[0]));
         else if (command == "depot-screenshots" && args.size() == 1)
             DepotScreenshots(exe, args[0]);
         else if (command == "normal")
