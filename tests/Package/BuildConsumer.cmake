@@ -4,6 +4,7 @@
 #   SOURCE     the consumer project's folder, copied to WORK/src
 #   WORK       the work folder (emptied first): WORK/prefix, WORK/src, WORK/build
 #   TOOLCHAIN  for a Windows package: the toolchain file's path inside the prefix
+#   OPTIONS    more options of the consumer's configuration, separated by "^"
 #   FORBIDDEN  a path that nothing of the consumer's build may name (the project's source tree)
 #   OBJDUMP    the object dumper of the package's executables, to see that they carry no debug
 #              information
@@ -23,6 +24,10 @@ file(COPY "${SOURCE}/" DESTINATION "${WORK}/src")
 set(options -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_PREFIX_PATH=${WORK}/prefix")
 if(TOOLCHAIN)
   list(APPEND options "-DCMAKE_TOOLCHAIN_FILE=${WORK}/prefix/${TOOLCHAIN}")
+endif()
+if(OPTIONS)
+  string(REPLACE "^" ";" more "${OPTIONS}")
+  list(APPEND options ${more})
 endif()
 run("the consumer's configuration" ${CMAKE_COMMAND} -S "${WORK}/src" -B "${WORK}/build" ${options})
 run("the consumer's build" ${CMAKE_COMMAND} --build "${WORK}/build")
