@@ -5,6 +5,12 @@ set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 add_subdirectory(${QRL_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
+# A test that shows windows on the one desktop of the run: such tests run one at a time, because a
+# window that comes to the front closes the menu that another test has open.
+function(qrl_desktop_test name)
+  set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop)
+endfunction()
+
 # A test executable: one CTest test that runs the whole executable, under Wine when cross-built.
 # ENVIRONMENT entries (e.g. LANG=ru_RU.UTF-8) are set for that process alone.
 # NEEDS_DISPLAY: the executable shows windows; it runs with an X display (cmake/with-display.sh).
@@ -27,6 +33,9 @@ function(qrl_add_gtest target)
   endif()
   set_tests_properties(${target} PROPERTIES TIMEOUT 300
     ENVIRONMENT "${ARG_ENVIRONMENT}" WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  if(ARG_NEEDS_DISPLAY)
+    qrl_desktop_test(${target})
+  endif()
 endfunction()
 
 # A test that runs a program of the project as a user runs it (under Wine when cross-built) and checks

@@ -142,6 +142,9 @@ std::map<std::string, std::string> Expected(const TsxLocalizer& language, const 
 } // namespace
 
 int main() {
+    // Resource 1 of type 24: the manifest that quorlin_program embeds.
+    Check(FindResourceA(nullptr, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)) != nullptr,
+          "the program carries its manifest");
     try {
         auto& main = ui::Application().CreateForm<TDepotMainForm>();
         main.StockMIClick(nullptr);
