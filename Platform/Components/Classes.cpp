@@ -54,10 +54,10 @@ TComponent::TComponent(TComponent* owner) : owner_(nullptr) {
 }
 
 TComponent::~TComponent() {
-    while (!freeNotifies_.empty()) {
-        TComponent* other = freeNotifies_.back();
-        freeNotifies_.pop_back();
-        std::erase(other->freeNotifies_, this);
+    while (freeNotifies_ != nullptr && !freeNotifies_->empty()) {
+        TComponent* other = freeNotifies_->back();
+        freeNotifies_->pop_back();
+        std::erase(*other->freeNotifies_, this);
         other->Notification(this, TOperation::opRemove);
     }
     while (!components_.empty())
@@ -99,18 +99,22 @@ TComponent* TComponent::FindComponent(std::string_view name) const {
 }
 
 void TComponent::FreeNotification(TComponent* component) {
-    if (component == nullptr || component == this ||
-        std::find(freeNotifies_.begin(), freeNotifies_.end(), component) != freeNotifies_.end())
+    if (component == nullptr || component == this)
         return;
-    freeNotifies_.push_back(component);
-    component->freeNotifies_.push_back(this);
+    for (TComponent* side : {this, component})
+        if (side->freeNotifies_ == nullptr)
+            side->freeNotifies_ = std::make_unique<std::vector<TComponent*>>();
+    if (std::find(freeNotifies_->begin(), freeNotifies_->end(), component) != freeNotifies_->end())
+        return;
+    freeNotifies_->push_back(component);
+    component->freeNotifies_->push_back(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
-    if (component == nullptr)
+    if (component == nullptr || freeNotifies_ == nullptr || component->freeNotifies_ == nullptr)
         return;
-    std::erase(freeNotifies_, component);
-    std::erase(component->freeNotifies_, this);
+    std::erase(*freeNotifies_, component);
+    std::erase(*component->freeNotifies_, this);
 }
 
 void TComponent::Notification(TComponent* component, TOperation operation) {

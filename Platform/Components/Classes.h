@@ -89,8 +89,9 @@ private:
     AnsiString name_;
     std::int32_t tag_ = 0;
     std::vector<TComponent*> components_;
-    // The components bound to this one by FreeNotification, either way.
-    std::vector<TComponent*> freeNotifies_;
+    // The components bound to this one by FreeNotification, either way; made on the first bond, as
+    // few components have one and a form may hold thousands.
+    std::unique_ptr<std::vector<TComponent*>> freeNotifies_;
     // The named ones among components_, by name: FindComponent without a walk of the list.
     std::unordered_map<AnsiString, TComponent*, rtl::SameTextHash, rtl::SameTextEqual> names_;
 };
