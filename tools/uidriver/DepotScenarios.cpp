@@ -96,6 +96,7 @@ void DepotLanguages(const std::string& exe) {
                               {"SettingsDialog", {"TSettingsDialog"}}};
     windows[1].window = WaitForForm(program, windows[1].name);
     Check(windows[1].window != nullptr, "the stock window opens");
+    AnsiString savedFormat; // the settings' message in the language chosen last
     for (int i = 0; i < installed->Count(); ++i) {
         const std::string abbr = installed->Items(i)->LangExt;
         Check(ChooseFromMenuBar(program, main, kLanguageMenu, i) && Settle(main),
@@ -117,12 +118,11 @@ void DepotLanguages(const std::string& exe) {
         const int count = static_cast<int>(SendMessageA(Named(main, "ItemsLB"), LB_GETCOUNT, 0, 0)) + 1;
         CheckMessage(program, main, "AddBTN", rtl::Format(String(language, kItemAdded), {item, count}),
                      abbr + ": adding an item");
+        savedFormat = String(language, kSettingsSaved);
     }
     if (windows[2].window != nullptr) {
-        TsxLocalizer last;
-        last.LoadFromFile(installed->Items(installed->Count() - 1)->FileName);
         const std::string user = TextOf(Named(windows[2].window, "UserEdit"));
-        CheckMessage(program, windows[2].window, "OkBTN", rtl::Format(String(last, kSettingsSaved), {user}),
+        CheckMessage(program, windows[2].window, "OkBTN", rtl::Format(savedFormat, {user}),
                      "saving the settings");
     }
     Check(TopWindows(program.Id(), "#32770").empty(), "no message box is open");

@@ -38,21 +38,6 @@ void ErrorBox(const std::string& exe, const std::vector<std::string>& args) {
     std::printf("exit %ld\n", code.has_value() ? static_cast<long>(*code) : -1L);
 }
 
-namespace {
-
-// Prints a menu's entries and their sub-menus, one line each, indented by depth.
-void PrintMenu(HMENU menu, int depth) {
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        char text[256] = {};
-        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        std::printf("%*smenu %s id=%u\n", 2 * depth + 2, "", text, GetMenuItemID(menu, i));
-        if (HMENU sub = GetSubMenu(menu, i))
-            PrintMenu(sub, depth + 1);
-    }
-}
-
-} // namespace
-
 // Prints the program's top-level windows and their children after a few seconds: for diagnosis.
 void List(const std::string& exe, const std::vector<std::string>& args) {
     TProgram program(exe, args);
@@ -60,8 +45,6 @@ void List(const std::string& exe, const std::vector<std::string>& args) {
     for (HWND window : TopWindows(program.Id(), "", true)) {
         std::printf("%s visible=%d name=%s text=%s\n", ClassOf(window).c_str(),
                     IsWindowVisible(window) != FALSE, NameOf(window).c_str(), TextOf(window).c_str());
-        if (HMENU menu = GetMenu(window))
-            PrintMenu(menu, 0);
         for (HWND child : Children(window))
             std::printf("  %s name=%s text=%s\n", ClassOf(child).c_str(), NameOf(child).c_str(),
                         TextOf(child).c_str());

@@ -10,5 +10,5 @@ void Normal(const std::string& exe, const std::vector<std::string>& args);
 void Quiet(const std::string& exe, const std::vector<std::string>& args);
 // One error box opens: prints its caption and text, answers it, prints the exit code.
 void ErrorBox(const std::string& exe, const std::vector<std::string>& args);
-// Prints the program's windows, their children and menu bars after three seconds: for diagnosis.
+// Prints the program's windows, and their children after three seconds: for diagnosis.
 void List(const std::string& exe, const std::vector<std::string>& args);

@@ -21,7 +21,7 @@
 //   uidriver quiet EXE ARGS...        no window opens; prints the exit code
 //   uidriver errorbox EXE ARGS...     one error box opens: prints its text, answers it, prints the
 //                                     exit code
-//   uidriver list EXE ARGS...         prints the program's windows and menu bars after three seconds
+//   uidriver list EXE ARGS...         prints the program's windows after three seconds
 //
 // The current directory is passed on to the program. Output: lines "ok ..." and "FAIL ..."; the
 // exit code is 1 when a check failed.
