@@ -1,5 +1,6 @@
 #include "CatalogueFile.h"
 
+#include "Streams.h"
 #include "XmlDocument.h"
 #include "sxLangFile.h"
 
@@ -142,6 +143,20 @@ TCatalogue ReadCatalogueXml(std::string_view bytes) {
 TCatalogue ReadCatalogue(const std::string& fileName) {
     const rtl::TByteBuffer file = rtl::ReadWholeFile(fileName);
     return ReadCatalogueXml(std::string_view(file.data(), file.size()));
+}
+
+TCatalogue ReadLanguageFile(const std::string& fileName, std::string_view bytes) {
+    try {
+        return ReadCatalogueXml(bytes);
+    } catch (const EXmlSyntaxError& e) {
+        throw Exception(fileName + ":" + std::to_string(e.Line()) + ":" + std::to_string(e.Column()) +
+                        ": error: " + e.Message());
+    }
+}
+
+TCatalogue ReadLanguageFile(const std::string& fileName) {
+    const rtl::TByteBuffer file = rtl::ReadWholeFile(fileName);
+    return ReadLanguageFile(fileName, std::string_view(file.data(), file.size()));
 }
 
 namespace {
@@ -301,4 +316,10 @@ std::string WriteCatalogueXml(const TCatalogue& catalogue) {
     AppendSection(out, "Obsolete", catalogue, false,
                   [](const TCatalogueEntry& entry) { return entry.Obsolete; });
     return out + "</Language>\n";
+}
+
+void WriteCatalogue(const std::string& fileName, const TCatalogue& catalogue) {
+    const std::string xml = WriteCatalogueXml(catalogue);
+    TFileStream(fileName, os::FileMode::Create)
+        .WriteBuffer(xml.data(), static_cast<std::int64_t>(xml.size()));
 }
