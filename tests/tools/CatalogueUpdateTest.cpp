@@ -186,10 +186,9 @@ TEST(CountTranslations, EachRecordTranslatedUntranslatedOrForReview) {
         Entry("6", "gone", "шесть"),
         Entry("7", "gone too", "семь", false, true),
         FormEntry("TF", "A.Caption", "A", "А"),
-        FormEntry("TF", "B.Caption", "B", "Б"),
+        FormEntry("TF", "B.Caption", "B", "Б (old)"), // update would mark it
         FormEntry("TF", "", "C", "В"),
     };
-    catalogue.Entries[9].NeedsReview = true;
     const std::vector<TSourceRecord> records = {
         Record(1, "один"),
         Record(2, "два"),

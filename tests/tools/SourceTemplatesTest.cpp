@@ -121,6 +121,25 @@ TEST(CatalogueKey, EntriesAndRecordsMatchAsTheProgramsStoresDo) {
     formRecord.Path = "label.caption";
     EXPECT_NE(KeyOf(form), KeyOf(formRecord)) << "paths keep their letter case";
 
+    // A list's line, named through its Strings as the templates do, or on the list.
+    const struct {
+        const char* entryPath;
+        const char* recordPath;
+        bool same;
+    } lines[] = {
+        {"ItemsLB.Items[2]", "ItemsLB.Items.Strings[2]", true},
+        {" Memo.Lines.Strings[10] ", "Memo.Lines.Strings[10]", true},
+        {"ItemsLB.Items[2]", "ItemsLB.Items.Strings[1]", false},
+        {"ItemsLB.Items", "ItemsLB.Items.Strings[x]", false},
+        {"Grid.Columns[0].Caption", "Grid.Columns.Strings[0].Caption", false},
+    };
+    for (const auto& line : lines) {
+        form.Property = line.entryPath;
+        formRecord.Path = line.recordPath;
+        EXPECT_EQ(KeyOf(form) == KeyOf(formRecord), line.same) << line.entryPath << " ~ " << line.recordPath;
+    }
+    EXPECT_EQ(KeyText(formRecord), "TMAINFORM.Grid.Columns.Strings[0].Caption") << "the text as written";
+
     // A string and a form text never share a key.
     TCatalogueEntry numbered;
     numbered.Id = "16";

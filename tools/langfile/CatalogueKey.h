@@ -1,8 +1,10 @@
 // The keys by which the translation tools name and match entries and template records: a resource
 // string by its identifier ("64978"), a form text by its form key, a full stop and its property
-// path ("TMAINFORM.LanguagesBTN.Caption"). They match as the program's stores match them: form keys
+// path ("TMAINFORM.LanguagesBTN.Caption"). They match as the program finds its texts by them: form keys
 // without regard to ASCII letter case and blanks at the ends, paths without regard to blanks at the
-// ends.
+// ends, and a string list's line named through the list's Strings ("Memo.Lines.Strings[1]", as the
+// templates write it) as the same line named on the list ("Memo.Lines[1]"), as the program resolves
+// both.
 #pragma once
 
 #include "Catalogue.h"
@@ -16,7 +18,7 @@ struct TEntryKey {
     TEntrySection Section = TEntrySection::Strings;
     // Strings: the identifier in decimal when ID is an integer, else ID as read.
     std::string Id;
-    // Forms: the form key trimmed, in capitals, and the path trimmed.
+    // Forms: the form key trimmed, in capitals, and the path trimmed, a list's line as "List[i]".
     std::string Form;
     std::string Path;
 

@@ -50,7 +50,8 @@ TCatalogueStats CountTranslations(const TCatalogue& catalogue, const std::vector
         const auto found = live.find(key);
         if (found == live.end() || !LoaderTakes(*found->second))
             ++counts.Untranslated;
-        else if (found->second->NeedsReview)
+        else if (found->second->NeedsReview ||
+                 (found->second->Source && *found->second->Source != record.Text))
             ++counts.NeedsReview;
         else
             ++counts.Translated;

@@ -17,7 +17,9 @@ struct TTranslationCounts {
     std::size_t Records = 0;
     std::size_t Translated = 0;   // the loader takes its entry, and it is not marked for review
     std::size_t Untranslated = 0; // no entry, an empty one, or one the loader skips
-    std::size_t NeedsReview = 0;  // the loader takes it, but it is marked for review
+    // The loader takes it, but it is marked for review or made from another source than the record's
+    // (update would mark it).
+    std::size_t NeedsReview = 0;
     // Entries of the file that no record has, obsolete ones or not.
     std::size_t Obsolete = 0;
 
