@@ -7,6 +7,7 @@
 #include "sxLangFile.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -211,6 +212,38 @@ TEST_P(TextCases, WrittenEscapedReadBackAndLoadedAsTheText) {
 
 INSTANTIATE_TEST_SUITE_P(Awkward, TextCases, ::testing::ValuesIn(kTextCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Texts drawn from the bytes that need care, many at once: each comes back from the file as it was
+// written, and the loader takes from the file what it takes from the text itself.
+class RandomTexts : public TempDirTest {};
+
+TEST_F(RandomTexts, AnyMixOfAwkwardBytesComesBackAsItWas) {
+    static constexpr char kBytes[] = {' ',    '%',    '&',    '<',    '>',    '"',    '\r',   '\n',
+                                      '\t',   '\0',   '\x7F', 'a',    '0',    '\x80', '\xBF', '\xC3',
+                                      '\xA9', '\xE2', '\x82', '\xAC', '\xF0', '\x9F', '\xFF'};
+    std::mt19937 random(20261212);
+    TCatalogue catalogue;
+    catalogue.Header = {"1", "1033", "English", "ENU", {}};
+    for (int i = 1; i <= 2000; ++i) {
+        std::string text(random() % 9, ' ');
+        for (char& c : text)
+            c = kBytes[random() % sizeof kBytes];
+        catalogue.Entries.push_back(StringEntry(std::to_string(i), text, text));
+    }
+    const std::string xml = WriteCatalogueXml(catalogue);
+    ExpectSameEntries(ReadCatalogueXml(xml), catalogue);
+
+    TsxLangFileReader reader(WriteFile("random.ENU", xml));
+    ASSERT_EQ(reader.StringCount(), 2000);
+    for (int i = 0; i < 2000; ++i) {
+        const WideString expected = DecodeUtf8Text(catalogue.Entries[i].Text);
+        const std::optional<TsxLangStringEntry> loaded = reader.ReadString(i);
+        ASSERT_EQ(loaded.has_value(), !expected.empty()) << i;
+        if (loaded) {
+            EXPECT_EQ(loaded->Text, expected) << i;
+        }
+    }
+}
 
 TEST(WriteCatalogue, SectionsInTheirPlacesAndTheLoaderPassesOverWhatIsNotATranslation) {
     TCatalogue catalogue;
