@@ -3,7 +3,11 @@
 // sources.
 #include "CatalogueCheck.h"
 
+#include "CatalogueFile.h"
 #include "ElementContent.h"
+#include "sxLocalizer.h"
+
+#include "TempDirTest.h"
 
 #include <gtest/gtest.h>
 
@@ -105,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"NoRoot",
                    [](TCatalogueHeader& h) { h.HasRoot = false, h.HasInfo = false, h.Position = {}; },
                    "1:1 E : the document has no element: the program refuses the file as damaged"},
-        HeaderCase{"NoInfo", [](TCatalogueHeader& h) { h.HasInfo = false; },
-                   "2:3 E : the root element has no Info child: the program refuses"},
+        HeaderCase{"NoInfo", [](TCatalogueHeader& h) { h.HasInfo = false, h.Position = {}; },
+                   "1:1 E : the root element has no Info child: the program refuses"},
         HeaderCase{"NoLangId", [](TCatalogueHeader& h) { h.LangId.clear(), h.LangIdWritten = false; },
                    "2:3 E : Info has no Lang_ID, which the program reads as 0: the program refuses"},
         HeaderCase{"LangIdZero", [](TCatalogueHeader& h) { h.LangId = "0"; },
@@ -157,7 +161,8 @@ TEST(SkippedEntries, StringsByTheirIdentifierAndText) {
                            "17:5 E : ID: '' is not a valid integer value",
                            "19:5 E 8: the text is not UTF-8 from byte 3 (CF) on: the program skips the entry",
                            "20:5 E 9: the text is not UTF-8 from byte 3 (D0, written %D0) on",
-                           "21:5 W 12: the escape '%4G' at byte 1 is malformed and dropped"});
+                           "21:5 W 12: the escape '%4G' at byte 1 is malformed and dropped",
+                           "21:5 W 12: nothing is left of the text once its malformed escapes are dropped"});
 }
 
 TEST(SkippedEntries, PropertiesByTheirFormAndPath) {
@@ -297,6 +302,81 @@ TEST(Templates, GiveTheSourcesOverTheEntries) {
         {"10:5 E 64978: the specifiers (%d) differ in kind from the source's (%s) at number 1",
          "11:5 W 64990: the entry's Source is not the program's text",
          "12:5 W TMAINFORM.LanguagesBTN.Caption: the translation ends with a blank, its source does not"});
+}
+
+// ---- Documents, read as the command reads them, against the program's loader -----------------------
+
+struct EntryCase {
+    const char* name;
+    const char* section; // Resource_Strings or RCData
+    const char* element;
+};
+
+class AgreesWithTheLoader : public TempDirTest, public ::testing::WithParamInterface<EntryCase> {};
+
+// An entry that the check says the program loses is one the loader does not store, and the other
+// way round (an entry without text is lost without a word: it is untranslated).
+TEST_P(AgreesWithTheLoader, OnWhetherAnEntryIsLost) {
+    const std::string document = std::string("<Language>\n<Info Lang_ID=\"1033\" Lang_Name=\"English\" "
+                                             "Lang_Ext=\"ENU\"/>\n<") +
+                                 GetParam().section + ">\n" + GetParam().element + "\n</" +
+                                 GetParam().section + ">\n</Language>\n";
+    const TCatalogue catalogue = ReadCatalogueXml(document);
+    ASSERT_EQ(catalogue.Entries.size(), 1u);
+    const std::string found = Render(CheckCatalogue(catalogue, document, nullptr));
+    const bool lost = found.find("skips the entry") != std::string::npos ||
+                      found.find("untranslated") != std::string::npos || catalogue.Entries[0].RawText.empty();
+    TsxLocalizer localizer;
+    localizer.LoadFromFile(WriteFile("x.ENU", document));
+    const bool stored = localizer.ResourceStrings().Count() + localizer.Forms().Count() > 0;
+    EXPECT_NE(lost, stored) << found;
+    // Every finding stands at the entry's element, on line 4.
+    for (std::size_t at = 0; at < found.size(); at = found.find('\n', at) + 1)
+        EXPECT_EQ(found.substr(at, 4), "4:1 ") << found;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AgreesWithTheLoader,
+    ::testing::Values(
+        EntryCase{"Kept", "Resource_Strings", "<String ID=\"5\">five</String>"},
+        EntryCase{"IdZero", "Resource_Strings", "<String ID=\"0\">zero</String>"},
+        EntryCase{"IdBeyond", "Resource_Strings", "<String ID=\"65536\">x</String>"},
+        EntryCase{"NoId", "Resource_Strings", "<String>x</String>"},
+        EntryCase{"Blanks", "Resource_Strings", "<String ID=\"5\">  \t </String>"},
+        EntryCase{"EscapedBlank", "Resource_Strings", "<String ID=\"5\">%20</String>"},
+        EntryCase{"CdataBlank", "Resource_Strings", "<String ID=\"5\"><![CDATA[ ]]></String>"},
+        EntryCase{"Empty", "Resource_Strings", "<String ID=\"5\"/>"},
+        EntryCase{"OnlyMalformedEscapes", "Resource_Strings", "<String ID=\"5\">%4G</String>"},
+        EntryCase{"Cp1251", "Resource_Strings", "<String ID=\"5\">\xCF\xF0\xE8</String>"},
+        EntryCase{"BrokenByEscape", "Resource_Strings", "<String ID=\"5\">ok %D0x</String>"},
+        EntryCase{"WholeByEscapes", "Resource_Strings", "<String ID=\"5\">%D0%94</String>"},
+        EntryCase{"Property", "RCData", "<Property Form=\"TMainForm\" Property=\"Caption\">x</Property>"},
+        EntryCase{"NoForm", "RCData", "<Property Property=\"Caption\">x</Property>"},
+        EntryCase{"EmptyPath", "RCData", "<Property Form=\"TMainForm\" Property=\"\">x</Property>"},
+        EntryCase{"BlankForm", "RCData", "<Property Form=\" \" Property=\"Caption\">x</Property>"},
+        EntryCase{"PropertyBlanks", "RCData", "<Property Form=\"F\" Property=\"P\">\r\n  </Property>"},
+        EntryCase{"PropertyNotUtf8", "RCData", "<Property Form=\"F\" Property=\"P\">%FF</Property>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The header and the entries as the reader gives them to the check: what is not written at all.
+TEST(Documents, WhatIsNotWrittenIsToldFromWhatIsEmpty) {
+    const auto check = [](std::string_view document) {
+        return Render(CheckCatalogue(ReadCatalogueXml(document), document, nullptr));
+    };
+    EXPECT_EQ(check(""), "1:1 E : the document has no element: the program refuses the file as damaged\n");
+    EXPECT_EQ(check("<?xml version=\"1.0\"?>\n<Language>\n<info/>\n</Language>"),
+              "1:1 E : the root element has no Info child: the program refuses the file as damaged\n");
+    EXPECT_EQ(check("<L>\n  <Info Lang_Name=\"E\" Lang_Ext=\"E\"/>\n</L>"),
+              "2:3 E : Info has no Lang_ID, which the program reads as 0: the program refuses the file as "
+              "damaged\n");
+    EXPECT_EQ(check("<L><Info Lang_ID=\"\" Lang_Name=\"E\" Lang_Ext=\"E\" Version=\"\"/></L>"),
+              "1:4 E : Lang_ID: '' is not a valid integer value: the load fails with this error\n"
+              "1:4 E : Version: '' is not a valid integer value: the load fails with this error\n");
+    EXPECT_EQ(
+        check("<L><Info Lang_ID=\"1\" Lang_Name=\"E\" Lang_Ext=\"E\"/><Resource_Strings><String>x</String>"
+              "<String ID=\"\">y</String></Resource_Strings></L>"),
+        "1:68 W : the entry has no ID, which the program reads as 0: the program skips the entry\n"
+        "1:86 E : ID: '' is not a valid integer value: the load fails with this error\n");
 }
 
 } // namespace

@@ -27,13 +27,17 @@ INSTANTIATE_TEST_SUITE_P(
         SniffCase{"<?xml version=\"1.0\"?>", TFileEncoding::Utf8OrAscii, ""},
         SniffCase{"\xEF\xBB\xBF<Language/>", TFileEncoding::Utf8OrAscii, ""},
         SniffCase{"", TFileEncoding::Utf8OrAscii, ""}, SniffCase{"<", TFileEncoding::Utf8OrAscii, ""},
-        SniffCase{"\xFF\xFE<\0?\0"s, TFileEncoding::Utf16LittleEndian, "a byte-order mark FF FE"},
-        SniffCase{"\xFE\xFF\0<\0?"s, TFileEncoding::Utf16BigEndian, "a byte-order mark FE FF"},
-        SniffCase{"\xFF\xFE\0\0<\0\0\0"s, TFileEncoding::Utf32LittleEndian, "a byte-order mark FF FE 00 00"},
-        SniffCase{"\0\0\xFE\xFF\0\0\0<"s, TFileEncoding::Utf32BigEndian, "a byte-order mark 00 00 FE FF"},
-        SniffCase{"<\0?\0x\0"s, TFileEncoding::Utf16LittleEndian, "zero bytes between its characters"},
-        SniffCase{"\0<\0?"s, TFileEncoding::Utf16BigEndian, "zero bytes between its characters"},
-        SniffCase{"<\0\0\0?\0\0\0"s, TFileEncoding::Utf32LittleEndian, "zero bytes between its characters"},
-        SniffCase{"\0\0\0<\0\0\0?"s, TFileEncoding::Utf32BigEndian, "zero bytes between its characters"}));
+        SniffCase{"\xFF\xFE<\0?\0"s, TFileEncoding::Utf16LittleEndian, "byte-order mark FF FE"},
+        SniffCase{"\xFE\xFF\0<\0?"s, TFileEncoding::Utf16BigEndian, "byte-order mark FE FF"},
+        SniffCase{"\xFF\xFE\0\0<\0\0\0"s, TFileEncoding::Utf32LittleEndian, "byte-order mark FF FE 00 00"},
+        SniffCase{"\0\0\xFE\xFF\0\0\0<"s, TFileEncoding::Utf32BigEndian, "byte-order mark 00 00 FE FF"},
+        SniffCase{"<\0?\0x\0"s, TFileEncoding::Utf16LittleEndian,
+                  "no byte-order mark, but zero bytes between its characters"},
+        SniffCase{"\0<\0?"s, TFileEncoding::Utf16BigEndian,
+                  "no byte-order mark, but zero bytes between its characters"},
+        SniffCase{"<\0\0\0?\0\0\0"s, TFileEncoding::Utf32LittleEndian,
+                  "no byte-order mark, but zero bytes between its characters"},
+        SniffCase{"\0\0\0<\0\0\0?"s, TFileEncoding::Utf32BigEndian,
+                  "no byte-order mark, but zero bytes between its characters"}));
 
 } // namespace

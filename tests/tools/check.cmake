@@ -2,5 +2,5 @@
 # findings, with the exact output.
 qrl_add_gtest(langfile_check_tests
   SOURCES FormatSpecifiersTest.cpp FileEncodingTest.cpp TextFaultsTest.cpp CatalogueCheckTest.cpp
-  LIBRARIES qrl_langfile_check
+  LIBRARIES qrl_langfile_check qrl_catalogue
   ENVIRONMENT LANG=ru_RU.UTF-8)

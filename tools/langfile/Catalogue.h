@@ -51,9 +51,9 @@ struct TCatalogueHeader {
     std::string LangName;
     std::string LangExt;
     TFilePosition Position;
-    // What the loader looks for before the values: a root element, and its Info child (Position is
-    // then the root's, or none without a root); whether Lang_ID and Version are written at all, since
-    // the loader takes 0 and 1 for them when they are not, while an empty value is no number.
+    // What the loader looks for before the values: a root element, and its Info child (without one,
+    // Position is none); whether Lang_ID and Version are written at all, since the loader takes 0 and
+    // 1 for them when they are not, while an empty value is no number.
     bool HasRoot = true;
     bool HasInfo = true;
     bool LangIdWritten = true;

@@ -148,7 +148,8 @@ private:
             return;
         }
         if (!header.HasInfo) {
-            Report(at, TSeverity::Error, {}, std::string("the root element has no Info child") + kRefused);
+            Report({1, 1}, TSeverity::Error, {},
+                   std::string("the root element has no Info child") + kRefused);
             return;
         }
         std::int32_t langId = 0;
@@ -226,7 +227,11 @@ private:
             Report(at, TSeverity::Error, key,
                    "the text is not UTF-8 from " + DescribeUtf8Fault(entry.RawText, *fault) + " on" +
                        kSkipped);
-        } else if (entry.RawText.empty()) {
+        } else if (!entry.RawText.empty()) {
+            Report(at, TSeverity::Warning, key,
+                   "nothing is left of the text once its malformed escapes are dropped: the entry is "
+                   "untranslated");
+        } else {
             const std::optional<std::size_t> offset = OffsetOfPosition(document_, at);
             if (offset && ElementHoldsOnlyBlanks(document_, *offset))
                 Report(at, TSeverity::Warning, key,

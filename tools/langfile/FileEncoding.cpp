@@ -12,23 +12,25 @@ TEncodingSniff SniffEncoding(std::string_view bytes) {
     using namespace std::string_view_literals;
     // UTF-32's marks first: the little-endian one begins with UTF-16's.
     if (StartsWith(bytes, "\xFF\xFE\0\0"sv))
-        return {TFileEncoding::Utf32LittleEndian, "a byte-order mark FF FE 00 00"};
+        return {TFileEncoding::Utf32LittleEndian, "byte-order mark FF FE 00 00"};
     if (StartsWith(bytes, "\0\0\xFE\xFF"sv))
-        return {TFileEncoding::Utf32BigEndian, "a byte-order mark 00 00 FE FF"};
+        return {TFileEncoding::Utf32BigEndian, "byte-order mark 00 00 FE FF"};
     if (StartsWith(bytes, "\xFF\xFE"sv))
-        return {TFileEncoding::Utf16LittleEndian, "a byte-order mark FF FE"};
+        return {TFileEncoding::Utf16LittleEndian, "byte-order mark FF FE"};
     if (StartsWith(bytes, "\xFE\xFF"sv))
-        return {TFileEncoding::Utf16BigEndian, "a byte-order mark FE FF"};
+        return {TFileEncoding::Utf16BigEndian, "byte-order mark FE FF"};
     // The first character of a document in any of them is ASCII ("<" or a blank), so its zero bytes
     // show where it stands.
     if (bytes.size() >= 4 && bytes[0] != 0 && bytes[1] == 0 && bytes[2] == 0 && bytes[3] == 0)
-        return {TFileEncoding::Utf32LittleEndian, "zero bytes between its characters"};
+        return {TFileEncoding::Utf32LittleEndian,
+                "no byte-order mark, but zero bytes between its characters"};
     if (bytes.size() >= 4 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0 && bytes[3] != 0)
-        return {TFileEncoding::Utf32BigEndian, "zero bytes between its characters"};
+        return {TFileEncoding::Utf32BigEndian, "no byte-order mark, but zero bytes between its characters"};
     if (bytes.size() >= 2 && bytes[0] != 0 && bytes[1] == 0)
-        return {TFileEncoding::Utf16LittleEndian, "zero bytes between its characters"};
+        return {TFileEncoding::Utf16LittleEndian,
+                "no byte-order mark, but zero bytes between its characters"};
     if (bytes.size() >= 2 && bytes[0] == 0 && bytes[1] != 0)
-        return {TFileEncoding::Utf16BigEndian, "zero bytes between its characters"};
+        return {TFileEncoding::Utf16BigEndian, "no byte-order mark, but zero bytes between its characters"};
     return {};
 }
 

@@ -15,7 +15,7 @@ enum class TFileEncoding {
 
 struct TEncodingSniff {
     TFileEncoding Encoding = TFileEncoding::Utf8OrAscii;
-    // How it shows ("a byte-order mark FF FE", "zero bytes between its characters"); empty for UTF-8.
+    // How it shows ("byte-order mark FF FE"); empty for UTF-8.
     std::string Evidence;
 };
 
