@@ -287,8 +287,8 @@ TEST(Templates, KeysTheProgramDoesNotHave) {
                           Property("TOtherForm", "Caption", "x"), Property("TMAINFORM", "Gone.Caption", "x")},
                          &templates),
                    {"11:5 W 12345: the program has no resource string 12345: the entry never takes effect",
-                    "14:5 W TOtherForm.Caption: the templates have no form 'TOtherForm'",
-                    "15:5 W TMAINFORM.Gone.Caption: the templates have no text at 'Gone.Caption'"});
+                    "14:5 W TOtherForm.Caption: the templates have no form TOtherForm",
+                    "15:5 W TMAINFORM.Gone.Caption: the templates have no text at TMAINFORM.Gone.Caption"});
 }
 
 TEST(Templates, GiveTheSourcesOverTheEntries) {

@@ -15,13 +15,13 @@ std::string Kinds(const TFormatSpecifiers& specifiers) {
         out += (s.Kind == TSpecifierKind::Text      ? "s"
                 : s.Kind == TSpecifierKind::Integer ? "d"
                                                     : "?") +
-               std::to_string(s.Offset) + " ";
+               s.Spelling + " ";
     return out;
 }
 
 struct ReadCase {
     const char* text;
-    const char* kinds; // kind and offset of each specifier
+    const char* kinds; // kind and spelling of each specifier
     bool percent;
 };
 
@@ -34,12 +34,13 @@ TEST_P(ReadSpecifiers, FindsWhatTheFormatterReads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReadSpecifiers,
-                         ::testing::Values(ReadCase{"no specifier", "", false}, ReadCase{"%s", "s0 ", true},
-                                           ReadCase{"a %d b %s", "d2 s7 ", true}, ReadCase{"100%%", "", true},
-                                           ReadCase{"%%s", "", true}, ReadCase{"%%%s", "s2 ", true},
-                                           ReadCase{"50%", "?2 ", true},
-                                           ReadCase{"%x and %S", "?0 ?7 ", true},
-                                           ReadCase{"%5d", "?0 ", true}, ReadCase{"% s", "?0 ", true}));
+                         ::testing::Values(ReadCase{"no specifier", "", false}, ReadCase{"%s", "s%s ", true},
+                                           ReadCase{"a %d b %s", "d%d s%s ", true},
+                                           ReadCase{"100%%", "", true}, ReadCase{"%%s", "", true},
+                                           ReadCase{"%%%s", "s%s ", true}, ReadCase{"50%", "?% ", true},
+                                           ReadCase{"%x and %S", "?%x ?%S ", true},
+                                           ReadCase{"%5d", "?%5 ", true}, ReadCase{"% s", "?%  ", true},
+                                           ReadCase{"%\n", "?%\\x0A ", true}));
 
 // What the reading says of a text matches what formatting it does: a text whose specifiers are all
 // known formats with arguments of their kinds, one with an unknown specifier raises.
@@ -113,10 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{"%s and %d", "%s",
                     "W: the translation has 1 specifier, its source 2 specifiers: an argument is left out"},
         CompareCase{"%s", "", "W: the translation has 0 specifiers"},
-        CompareCase{"%d%%", "%d%", "E: '%' at byte 3 is no specifier"},
-        CompareCase{"%s", "%x %s", "E: '%x' at byte 1 is no specifier"},
+        CompareCase{"%d%%", "%d%", "E: '%' is no specifier"},
+        CompareCase{"%s", "%x %s", "E: '%x' is no specifier"},
         CompareCase{"%s %d", "%S %d",
-                    "E: '%S' at byte 1|E: the specifiers (%d) differ in kind from the source's (%s %d) at "
+                    "E: '%S' is no|E: the specifiers (%d) differ in kind from the source's (%s %d) at "
                     "number 1|W: the translation has 1 specifier"},
         // A source without "%" may or may not be formatted; one with an unknown specifier is not.
         CompareCase{"Кворлин", "Quorlin", ""},

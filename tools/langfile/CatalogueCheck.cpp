@@ -292,10 +292,13 @@ private:
                        ": the entry never takes effect");
             return nullptr;
         }
+        // A key of blanks alone has had its finding.
+        if (rtl::TrimView(entry.Form).empty() || rtl::TrimView(entry.Property).empty())
+            return nullptr;
         const auto form = forms_.find(UpperTrimmed(entry.Form));
         if (form == forms_.end()) {
             Report(entry.Position, TSeverity::Warning, key,
-                   "the templates have no form " + Quoted(rtl::TrimView(entry.Form)) +
+                   "the templates have no form " + Printable(rtl::TrimView(entry.Form)) +
                        ": unless the program has one with ASCII texts only, the entry never takes effect");
             return nullptr;
         }
@@ -303,7 +306,7 @@ private:
         if (path != form->second.end())
             return path->second;
         Report(entry.Position, TSeverity::Warning, key,
-               "the templates have no text at " + Quoted(rtl::TrimView(entry.Property)) +
+               "the templates have no text at " + key +
                    ": unless the form has an ASCII text there, the entry never takes effect or stops the "
                    "form's translation with an error");
         return nullptr;

@@ -27,7 +27,7 @@ TFormatSpecifiers ReadFormatSpecifiers(std::string_view text) {
     for (std::size_t i = text.find('%'); i != std::string_view::npos; i = text.find('%', i)) {
         result.HasPercent = true;
         if (i + 1 == text.size()) {
-            result.Specifiers.push_back({TSpecifierKind::Unknown, i, "%"});
+            result.Specifiers.push_back({TSpecifierKind::Unknown, "%"});
             break;
         }
         const char c = text[i + 1];
@@ -35,7 +35,7 @@ TFormatSpecifiers ReadFormatSpecifiers(std::string_view text) {
             const TSpecifierKind kind = c == 's'   ? TSpecifierKind::Text
                                         : c == 'd' ? TSpecifierKind::Integer
                                                    : TSpecifierKind::Unknown;
-            result.Specifiers.push_back({kind, i, Spelling(c)});
+            result.Specifiers.push_back({kind, Spelling(c)});
         }
         i += 2;
     }
@@ -89,10 +89,9 @@ std::vector<TSpecifierFinding> CompareFormatSpecifiers(std::string_view source,
         return findings;
     for (const TFormatSpecifier& s : to.Specifiers)
         if (s.Kind == TSpecifierKind::Unknown)
-            findings.push_back({TSeverity::Error, "'" + s.Spelling + "' at byte " +
-                                                      std::to_string(s.Offset + 1) +
-                                                      " is no specifier of the program's (%s, %d, %%): "
-                                                      "formatting raises"});
+            findings.push_back(
+                {TSeverity::Error,
+                 "'" + s.Spelling + "' is no specifier of the program's (%s, %d, %%): formatting raises"});
     const std::vector<TFormatSpecifier> want = Known(from);
     const std::vector<TFormatSpecifier> have = Known(to);
     const std::size_t common = std::min(want.size(), have.size());

@@ -15,9 +15,8 @@ enum class TSpecifierKind { Text, Integer, Unknown };
 
 struct TFormatSpecifier {
     TSpecifierKind Kind = TSpecifierKind::Unknown;
-    std::size_t Offset = 0; // of the "%" in the text
-    std::string
-        Spelling; // "%s", "%x", "%" at the end; a byte after the "%" that is no printable ASCII as "\xHH"
+    // "%s", "%x", "%" at the end; a byte after the "%" that is no printable ASCII as "\xHH".
+    std::string Spelling;
 };
 
 struct TFormatSpecifiers {
