@@ -6,8 +6,12 @@
 #   STDOUT    a file with the exact expected standard output, "EMPTY", or "MATCHES" followed by a
 #             regular expression that the whole output must match
 #   STDERR    a regular expression that standard error must match, or "EMPTY"
+#   WORKING_DIRECTORY  where the tool runs; empty: where the test runs
 string(REPLACE "^" ";" args "${ARGS}")
-execute_process(COMMAND ${EMULATOR} ${TOOL} ${args}
+if(NOT WORKING_DIRECTORY)
+  set(WORKING_DIRECTORY .)
+endif()
+execute_process(COMMAND ${EMULATOR} ${TOOL} ${args} WORKING_DIRECTORY ${WORKING_DIRECTORY}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 120)
 set(problems "")
 if(NOT rc STREQUAL EXIT)

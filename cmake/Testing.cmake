@@ -40,13 +40,14 @@ endfunction()
 
 # A test that runs a program of the project as a user runs it (under Wine when cross-built) and checks
 # its exit code, its standard output (a file with the exact text, EMPTY, or "MATCHES regex") and its
-# standard error (a regular expression, or EMPTY). See cmake/RunTool.cmake.
+# standard error (a regular expression, or EMPTY). See cmake/RunTool.cmake. WORKING_DIRECTORY: the
+# folder the tool runs in (so that paths it prints can be given relative to it).
 function(qrl_tool_test name)
-  cmake_parse_arguments(ARG "" "TOOL;EXIT;STDOUT;STDERR" "ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TOOL;EXIT;STDOUT;STDERR;WORKING_DIRECTORY" "ARGS" ${ARGN})
   string(REPLACE ";" "^" args "${ARG_ARGS}")
   add_test(NAME ${name} COMMAND ${CMAKE_COMMAND}
     "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" "-DTOOL=$<TARGET_FILE:${ARG_TOOL}>" "-DARGS=${args}"
-    -DEXIT=${ARG_EXIT} "-DSTDOUT=${ARG_STDOUT}" "-DSTDERR=${ARG_STDERR}"
+    -DEXIT=${ARG_EXIT} "-DSTDOUT=${ARG_STDOUT}" "-DSTDERR=${ARG_STDERR}" "-DWORKING_DIRECTORY=${ARG_WORKING_DIRECTORY}"
     -P ${PROJECT_SOURCE_DIR}/cmake/RunTool.cmake)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "LANG=ru_RU.UTF-8" TIMEOUT 180)
 endfunction()

@@ -50,6 +50,10 @@ private:
 // order of adding. The order is the store's invariant: Add is the only way it places items.
 class TsxResourceStringsList : public TsxSortCollectionOf<TsxResourceStringsItem> {
 public:
+    // Items that still wait for their places are placed as the list goes, which reads waiting_: the
+    // list deletes its items while it is whole.
+    ~TsxResourceStringsList() override { DestroyItems(); }
+
     // Appends an item and moves it into its place: behind the last item whose identifier is equal or
     // smaller, the order that exchanging it forward step by step would give. An item out of order
     // waits for its place until a position is next read (AddUnplaced): a run of such items is

@@ -153,6 +153,16 @@ TEST(ResourceStringsList, AnItemJoiningByItselfStandsBehindTheWaitingOnes) {
     EXPECT_EQ(list.Count(), 0);
 }
 
+// A store whose items still wait for their places when it goes places them while it is whole: the
+// waiting identifiers it keeps go with it.
+TEST(ResourceStringsList, GoesWithItemsWaitingForTheirPlaces) {
+    auto list = std::make_unique<TsxResourceStringsList>();
+    list->Add(9, u"nine");
+    list->Add(3, u"three");
+    list->Add(5, u"five");
+    list.reset();
+}
+
 TEST(ResourceStringsList, FindsStoredIdentifiersOnly) {
     TsxResourceStringsList list;
     EXPECT_EQ(list.Find(1), nullptr);

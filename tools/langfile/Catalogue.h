@@ -39,6 +39,9 @@ struct TCatalogueEntry {
     // Kept aside: the program no longer has this record.
     bool Obsolete = false;
     TFilePosition Position;
+    // Whether the String element has an ID attribute at all: without one the loader reads 0, while an
+    // empty value is no number and fails the load.
+    bool IdWritten = true;
 };
 
 struct TCatalogueHeader {
@@ -48,6 +51,13 @@ struct TCatalogueHeader {
     std::string LangName;
     std::string LangExt;
     TFilePosition Position;
+    // What the loader looks for before the values: a root element, and its Info child (without one,
+    // Position is none); whether Lang_ID and Version are written at all, since the loader takes 0 and
+    // 1 for them when they are not, while an empty value is no number.
+    bool HasRoot = true;
+    bool HasInfo = true;
+    bool LangIdWritten = true;
+    bool VersionWritten = true;
 };
 
 struct TCatalogue {

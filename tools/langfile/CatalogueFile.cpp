@@ -61,11 +61,19 @@ std::optional<std::string> SourceOf(const xml::TXmlElement& element) {
     return UnescapeText(value);
 }
 
+// Whether the element has the attribute at all, empty or not.
+bool Written(const xml::TXmlElement& element, std::string_view name) {
+    static constexpr std::string_view kAbsent = "absent";
+    std::string scratch;
+    return element.AttrView(name, scratch, kAbsent).data() != kAbsent.data();
+}
+
 TCatalogueEntry ReadEntry(const xml::TXmlElement& element, TEntrySection section, TFilePosition position) {
     TCatalogueEntry entry;
     entry.Section = section;
     if (section == TEntrySection::Strings) {
         entry.Id = element.Attr("ID");
+        entry.IdWritten = Written(element, "ID");
     } else {
         entry.Form = element.Attr("Form");
         entry.Property = element.Attr("Property");
@@ -107,13 +115,19 @@ TCatalogue ReadCatalogueXml(std::string_view bytes) {
     xml::TXmlDocument document;
     document.LoadXml(bytes);
     TCatalogue catalogue;
+    TCatalogueHeader& header = catalogue.Header;
     const xml::TXmlElement* root = document.DocumentElement();
-    if (!root)
+    if (!root) {
+        header.HasRoot = header.HasInfo = false;
         return catalogue;
+    }
     TPositionCounter counter(document.Bytes());
     const TFilePosition rootPosition = PositionOf(*root, counter, {});
+    header.HasInfo = false;
     if (const xml::TXmlElement* info = root->FirstChild("Info")) {
-        TCatalogueHeader& header = catalogue.Header;
+        header.HasInfo = true;
+        header.LangIdWritten = Written(*info, "Lang_ID");
+        header.VersionWritten = Written(*info, "Version");
         header.LangId = info->Attr("Lang_ID");
         header.LangName = info->Attr("Lang_Name");
         header.LangExt = info->Attr("Lang_Ext");

@@ -1,4 +1,5 @@
 // langfile: the language-file tool for translators.
+#include "LangFileCheck.h"
 #include "LangFileInit.h"
 #include "LangFileList.h"
 #include "LangFileShow.h"
@@ -24,7 +25,8 @@ constexpr const char* kUsage =
     "       langfile template [--json] FILE\n"
     "       langfile init --lang ABBR [--code-page N] [-o FILE [--force]] TEMPLATE...\n"
     "       langfile update [--json] [--code-page N] FILE TEMPLATE...\n"
-    "       langfile stats [--json] [--code-page N] FILE TEMPLATE...\n";
+    "       langfile stats [--json] [--code-page N] FILE TEMPLATE...\n"
+    "       langfile check [--json] [--code-page N] FILE [TEMPLATE...]\n";
 
 constexpr const char* kHelp =
     "\n"
@@ -58,6 +60,11 @@ constexpr const char* kHelp =
     "                   translated, untranslated, needing review and obsolete, per section and in\n"
     "                   total, with shares of the records\n"
     "    --json         the same as one JSON object\n"
+    "  check FILE [TEMPLATE...]\n"
+    "                   what the program makes of FILE: a line 'FILE:LINE:COLUMN: error|warning|note:\n"
+    "                   message' per finding; with the templates, also how FILE stands to them.\n"
+    "                   Exits with 1 when it finds an error\n"
+    "    --json         the findings and their counts as one JSON object\n"
     "  --code-page N    the code page of the .lrc templates (default: the system's ANSI code page)\n"
     "\n"
     "A refused file prints the program's message on standard error and exits with 1; a wrong\n"
@@ -72,17 +79,34 @@ void Write(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+// What a command prints on standard output, and its exit code.
+struct Outcome {
+    std::string output;
+    int exitCode = 0;
+};
+
+template <std::string (*Run)(const TCommandLine&)> Outcome Printed(const TCommandLine& line) {
+    return {Run(line)};
+}
+
+// A check that finds an error fails.
+Outcome Checked(const TCommandLine& line) {
+    TCheckReport report = RunCheck(line);
+    return {std::move(report.Output), report.HasErrors ? 1 : 0};
+}
+
 // The translation commands, each parsing its own options.
 struct TranslationCommand {
     std::string_view name;
     std::optional<TCommandLine> (*parse)(std::span<const std::string_view>);
-    std::string (*run)(const TCommandLine&);
+    Outcome (*run)(const TCommandLine&);
 };
 
 constexpr TranslationCommand kTranslationCommands[] = {
-    {"init", ParseInit, RunInit},
-    {"update", ParseFileAndTemplates, RunUpdate},
-    {"stats", ParseFileAndTemplates, RunStats},
+    {"init", ParseInit, Printed<RunInit>},
+    {"update", ParseFileAndTemplates, Printed<RunUpdate>},
+    {"stats", ParseFileAndTemplates, Printed<RunStats>},
+    {"check", ParseCheck, Checked},
 };
 
 struct CommandLine {
@@ -150,7 +174,7 @@ int main(int argc, char** argv) {
         std::fputs(kHelp, stdout);
         return 0;
     }
-    std::function<std::string()> run;
+    std::function<Outcome()> run;
     for (const TranslationCommand& command : kTranslationCommands)
         if (!args.empty() && args[0] == command.name) {
             const std::optional<TCommandLine> line = command.parse(std::span(args).subspan(1));
@@ -162,15 +186,15 @@ int main(int argc, char** argv) {
         const std::optional<CommandLine> line = Parse(args);
         if (!line)
             return Usage();
-        run = [line] { return Run(*line); };
+        run = [line] { return Outcome{Run(*line)}; };
     }
-    std::string output;
+    Outcome outcome;
     try {
-        output = run();
+        outcome = run();
     } catch (const Exception& e) {
         Write(stderr, "langfile: " + AnsiToUtf8(e.Message()) + "\n");
         return 1;
     }
-    Write(stdout, output);
-    return 0;
+    Write(stdout, outcome.output);
+    return outcome.exitCode;
 }
