@@ -13,12 +13,14 @@ struct TSourceRecord {
     std::uint32_t Identifier = 0; // Strings
     std::string Form;             // Forms: the form key and property path as the template has them
     std::string Path;
-    std::string Text;    // UTF-8 (a form text converted from the template's code page)
-    std::string File;    // the template (or program) and the record's offset in it, for references
+    std::string Text; // UTF-8 (a form text converted from the template's code page)
+    std::string File; // the template (or program) and the record's offset in it, for references
     std::size_t Offset = 0;
 };
 
 // The records of every template named, in order: a ".lrc" read in codePage, a ".lrs", or a program
-// whose resources give both (".exe"). A string identifier that a template lists twice (a block in
-// two languages) is kept once, as first listed.
+// whose resources give both (".exe", refused until that reader is wired in). A string identifier, or
+// a form key and path, that the templates list twice (a block or a form in two languages) is kept
+// once, as first listed. codePage must be the process's (os::AnsiCodePage), through which the form
+// texts are converted; a template that is malformed raises "PATH: record at offset N: ...".
 std::vector<TSourceRecord> ReadSourceTemplates(const std::vector<std::string>& paths, unsigned codePage);

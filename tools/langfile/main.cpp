@@ -1,22 +1,30 @@
 // langfile: the language-file tool for translators.
+#include "LangFileInit.h"
 #include "LangFileList.h"
 #include "LangFileShow.h"
+#include "LangFileStats.h"
 #include "LangFileTemplate.h"
+#include "LangFileUpdate.h"
 
 #include "Exceptions.h"
 #include "Os.h"
 #include "TextOutput.h"
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-constexpr const char* kUsage = "usage: langfile show [--json] [--progress] FILE\n"
-                               "       langfile list [--json] [--program NAME] DIR\n"
-                               "       langfile template [--json] FILE\n";
+constexpr const char* kUsage =
+    "usage: langfile show [--json] [--progress] FILE\n"
+    "       langfile list [--json] [--program NAME] DIR\n"
+    "       langfile template [--json] FILE\n"
+    "       langfile init --lang ABBR [--code-page N] [-o FILE [--force]] TEMPLATE...\n"
+    "       langfile update [--json] [--code-page N] FILE TEMPLATE...\n"
+    "       langfile stats [--json] [--code-page N] FILE TEMPLATE...\n";
 
 constexpr const char* kHelp =
     "\n"
@@ -37,6 +45,20 @@ constexpr const char* kHelp =
     "                   extraction mode, in file order: for FILE.lrc the form key, the property\n"
     "                   path and the text; for FILE.lrs the identifier and the text\n"
     "    --json         the same as one JSON object, with each record's offset in the file\n"
+    "  init TEMPLATE... a new language file with one untranslated entry per record of the templates\n"
+    "                   (.lrc, .lrs), each with the record's text as its source\n"
+    "    --lang ABBR    the language, by its abbreviation in the system's locale table (ENU)\n"
+    "    -o FILE        write FILE instead of printing the file; --force replaces an existing one\n"
+    "  update FILE TEMPLATE...\n"
+    "                   brings FILE in line with the templates: translations kept, those whose\n"
+    "                   source changed marked for review, new records added untranslated, entries\n"
+    "                   no record has kept as obsolete; FILE~ keeps the file as it was\n"
+    "    --json         the counts as one JSON object\n"
+    "  stats FILE TEMPLATE...\n"
+    "                   translated, untranslated, needing review and obsolete, per section and in\n"
+    "                   total, with shares of the records\n"
+    "    --json         the same as one JSON object\n"
+    "  --code-page N    the code page of the .lrc templates (default: the system's ANSI code page)\n"
     "\n"
     "A refused file prints the program's message on standard error and exits with 1; a wrong\n"
     "command line exits with 2.\n";
@@ -49,6 +71,19 @@ int Usage() {
 void Write(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
+
+// The translation commands, each parsing its own options.
+struct TranslationCommand {
+    std::string_view name;
+    std::optional<TCommandLine> (*parse)(std::span<const std::string_view>);
+    std::string (*run)(const TCommandLine&);
+};
+
+constexpr TranslationCommand kTranslationCommands[] = {
+    {"init", ParseInit, RunInit},
+    {"update", ParseFileAndTemplates, RunUpdate},
+    {"stats", ParseFileAndTemplates, RunStats},
+};
 
 struct CommandLine {
     std::string_view command;
@@ -115,12 +150,23 @@ int main(int argc, char** argv) {
         std::fputs(kHelp, stdout);
         return 0;
     }
-    const std::optional<CommandLine> line = Parse(args);
-    if (!line)
-        return Usage();
+    std::function<std::string()> run;
+    for (const TranslationCommand& command : kTranslationCommands)
+        if (!args.empty() && args[0] == command.name) {
+            const std::optional<TCommandLine> line = command.parse(std::span(args).subspan(1));
+            if (!line)
+                return Usage();
+            run = [&command, line] { return command.run(*line); };
+        }
+    if (!run) {
+        const std::optional<CommandLine> line = Parse(args);
+        if (!line)
+            return Usage();
+        run = [line] { return Run(*line); };
+    }
     std::string output;
     try {
-        output = Run(*line);
+        output = run();
     } catch (const Exception& e) {
         Write(stderr, "langfile: " + AnsiToUtf8(e.Message()) + "\n");
         return 1;
