@@ -1,5 +1,7 @@
 #include "ExchangeCatalogue.h"
 
+#include "CatalogueUpdate.h"
+
 EExchangeError::EExchangeError(std::size_t line, std::size_t column, std::string_view what)
     : Exception(std::string(what)), line_(line), column_(column) {}
 
@@ -23,6 +25,11 @@ void SetEntryKey(TCatalogueEntry& entry, std::string_view key) {
 
 namespace {
 
+std::string_view BaseName(std::string_view path) {
+    const std::size_t folder = path.find_last_of("/\\");
+    return folder == std::string_view::npos ? path : path.substr(folder + 1);
+}
+
 int GroupOf(const TCatalogueEntry& entry) {
     if (entry.Obsolete)
         return 2;
@@ -30,6 +37,27 @@ int GroupOf(const TCatalogueEntry& entry) {
 }
 
 } // namespace
+
+TExchangeCatalogue ExportCatalogue(std::string_view fileName, const TCatalogue& file,
+                                   const std::vector<TSourceRecord>& records) {
+    TUpdateResult merged = UpdateCatalogue(file, records);
+    TExchangeCatalogue exchange;
+    exchange.Header = merged.Catalogue.Header;
+    const std::string_view name = BaseName(fileName);
+    exchange.Program = name.substr(0, name.rfind('.'));
+    for (std::size_t i = 0; i < merged.Catalogue.Entries.size(); ++i) {
+        TExchangeEntry unit;
+        unit.Entry = std::move(merged.Catalogue.Entries[i]);
+        // The live entries come first, one per record.
+        if (i < records.size()) {
+            unit.TemplateFile = BaseName(records[i].File);
+            unit.Offset = records[i].Offset;
+            unit.PreviousSource = std::move(merged.PreviousSources[i]);
+        }
+        exchange.Entries.push_back(std::move(unit));
+    }
+    return exchange;
+}
 
 TCatalogue ToCatalogue(const TExchangeCatalogue& exchange) {
     TCatalogue catalogue;

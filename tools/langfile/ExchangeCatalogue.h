@@ -6,6 +6,7 @@
 
 #include "Catalogue.h"
 #include "Exceptions.h"
+#include "SourceTemplates.h"
 
 #include <array>
 #include <cstddef>
@@ -68,6 +69,14 @@ std::string ExchangeKey(const TCatalogueEntry& entry);
 // The entry that a key names: a key with a full stop is a form text (the form key before the first
 // full stop, the path after it), any other a resource string.
 void SetEntryKey(TCatalogueEntry& entry, std::string_view key);
+
+// What export sends: the file's entries brought in line with the program's records as `langfile
+// update` brings them (UpdateCatalogue: a translation made from another source marked for review,
+// entries that no record has, and second entries of a key, obsolete), each live entry with its
+// record's template (the file's name without its folder) and offset. The program is named after the
+// language file (Quorlin.ENU: Quorlin).
+TExchangeCatalogue ExportCatalogue(std::string_view fileName, const TCatalogue& file,
+                                   const std::vector<TSourceRecord>& records);
 
 // The catalogue that import writes as a language file.
 TCatalogue ToCatalogue(const TExchangeCatalogue& exchange);
