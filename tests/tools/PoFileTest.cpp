@@ -51,7 +51,7 @@ msgctxt "TMAINFORM.Percent.Caption"
 msgid "100%"
 msgstr "100 %"
 
-#. no source text
+# no source text
 #~ msgctxt "64992"
 #~ msgid ""
 #~ msgstr "Old"
@@ -75,6 +75,26 @@ TEST(PoFile, EveryAwkwardTextComesBackExactly) {
         EXPECT_NE(byte, 0x7F);
     }
     EXPECT_EQ(rtl::WideToUtf8(rtl::Utf8ToWide(po)), po);
+    ExpectSameCatalogue(ReadPo(po), catalogue);
+}
+
+TEST(PoFile, GivesEachMessageAContextAndSourceOfItsOwn) {
+    // A second entry of a key, kept as obsolete, with the first one's source: gettext refuses two
+    // messages with one context and source.
+    TExchangeCatalogue catalogue = SmallCatalogue();
+    catalogue.Entries.resize(1);
+    for (int i = 0; i < 2; ++i) {
+        TExchangeEntry second = catalogue.Entries[0];
+        second.Entry.Id = " 64978 ";
+        second.Entry.Obsolete = true;
+        second.TemplateFile.clear();
+        second.Offset = 0;
+        catalogue.Entries.push_back(second);
+    }
+    catalogue.Entries[1].Entry.Id = "64978";
+    const std::string po = WritePo(catalogue);
+    EXPECT_NE(po.find("# key: 64978\n#, c-format\n#~ msgctxt \"64978 (2)\"\n"), std::string::npos) << po;
+    EXPECT_NE(po.find("#~ msgctxt \" 64978 \"\n"), std::string::npos) << po;
     ExpectSameCatalogue(ReadPo(po), catalogue);
 }
 

@@ -19,7 +19,7 @@ constexpr const char* kSmallXliff = R"(<?xml version="1.0" encoding="utf-8"?>
       </prop-group>
     </header>
     <body>
-      <trans-unit id="64978" resname="64978" xml:space="preserve">
+      <trans-unit id="64978" resname="64978" approved="yes" xml:space="preserve">
         <source>Файл "%s" не найден</source>
         <target state="translated">File "%s" not found</target>
         <context-group purpose="location">
@@ -50,7 +50,7 @@ constexpr const char* kSmallXliff = R"(<?xml version="1.0" encoding="utf-8"?>
           <context context-type="x-offset">12</context>
         </context-group>
       </trans-unit>
-      <trans-unit id="TMAINFORM.Percent.Caption" resname="TMAINFORM.Percent.Caption" xml:space="preserve">
+      <trans-unit id="TMAINFORM.Percent.Caption" resname="TMAINFORM.Percent.Caption" approved="yes" xml:space="preserve">
         <source>100%</source>
         <target state="translated">100 %</target>
         <context-group purpose="location">
@@ -58,7 +58,7 @@ constexpr const char* kSmallXliff = R"(<?xml version="1.0" encoding="utf-8"?>
           <context context-type="x-offset">40</context>
         </context-group>
       </trans-unit>
-      <trans-unit id="obsolete:64992" resname="64992" restype="x-obsolete" translate="no" xml:space="preserve">
+      <trans-unit id="obsolete:64992" resname="64992" approved="yes" restype="x-obsolete" translate="no" xml:space="preserve">
         <source></source>
         <target state="translated">Old</target>
         <note from="langfile">no source text</note>

@@ -50,6 +50,14 @@ TExchangeCatalogue ExportCatalogue(std::string_view fileName, const TCatalogue& 
         unit.Entry = std::move(merged.Catalogue.Entries[i]);
         // The live entries come first, one per record.
         if (i < records.size()) {
+            // Named as the program names it, so that gettext's tools, which compare contexts exactly,
+            // match it with the message of a template exported from another file.
+            if (records[i].Section == TEntrySection::Strings) {
+                unit.Entry.Id = std::to_string(records[i].Identifier);
+            } else {
+                unit.Entry.Form = records[i].Form;
+                unit.Entry.Property = records[i].Path;
+            }
             unit.TemplateFile = BaseName(records[i].File);
             unit.Offset = records[i].Offset;
             unit.PreviousSource = std::move(merged.PreviousSources[i]);

@@ -72,8 +72,9 @@ void SetEntryKey(TCatalogueEntry& entry, std::string_view key);
 
 // What export sends: the file's entries brought in line with the program's records as `langfile
 // update` brings them (UpdateCatalogue: a translation made from another source marked for review,
-// entries that no record has, and second entries of a key, obsolete), each live entry with its
-// record's template (the file's name without its folder) and offset. The program is named after the
+// entries that no record has, and second entries of a key, obsolete), each live entry keyed as its
+// record is (the file may write a form key in other letters, or an identifier otherwise) and with
+// the record's template (the file's name without its folder) and offset. The program is named after the
 // language file (Quorlin.ENU: Quorlin).
 TExchangeCatalogue ExportCatalogue(std::string_view fileName, const TCatalogue& file,
                                    const std::vector<TSourceRecord>& records);

@@ -5,11 +5,16 @@
 
 #include <array>
 #include <optional>
+#include <set>
+#include <utility>
 
 namespace {
 
 constexpr std::string_view kCrLfComment = "line breaks: CR LF";
 constexpr std::string_view kNoSourceComment = "no source text";
+// A message that gettext would take for another (the same context and source: a second entry of a
+// key, kept as obsolete) gets a context of its own and its key in this comment.
+constexpr std::string_view kKeyComment = "key: ";
 constexpr std::string_view kFuzzy = "fuzzy";
 
 // ---- Writing --------------------------------------------------------------------------------------
@@ -91,14 +96,23 @@ std::string Header(const TExchangeCatalogue& catalogue) {
     return "msgid \"\"\n" + Field("", "msgstr", fields);
 }
 
-std::string Message(const TExchangeEntry& unit) {
+std::string Message(const TExchangeEntry& unit, std::set<std::pair<std::string, std::string>>& messages) {
     const TCatalogueEntry& entry = unit.Entry;
     const bool crLf = BreaksWithCrLf(entry);
+    const std::string key = ToSymbols(ExchangeKey(entry), TLineBreaks::None);
+    const std::string source = PoText(entry.Source.value_or(std::string()), crLf);
+    std::string context = key;
+    for (int n = 2; !messages.emplace(context, source).second; ++n)
+        context = key + " (" + std::to_string(n) + ")";
+    // gettext's tools keep only the translator's comments of an obsolete message.
+    const std::string comment = entry.Obsolete ? "# " : "#. ";
     std::string out = "\n";
     if (crLf)
-        out += "#. " + std::string(kCrLfComment) + "\n";
+        out += comment + std::string(kCrLfComment) + "\n";
     if (!entry.Source)
-        out += "#. " + std::string(kNoSourceComment) + "\n";
+        out += comment + std::string(kNoSourceComment) + "\n";
+    if (context != key)
+        out += comment + std::string(kKeyComment) + key + "\n";
     if (!unit.TemplateFile.empty())
         out += "#: " + ToSymbols(unit.TemplateFile, TLineBreaks::None) + ":" + std::to_string(unit.Offset) +
                "\n";
@@ -112,8 +126,8 @@ std::string Message(const TExchangeEntry& unit) {
     if (unit.PreviousSource)
         out += Field("#| ", "msgid", PoText(*unit.PreviousSource, crLf));
     const std::string_view prefix = entry.Obsolete ? "#~ " : "";
-    out += Field(prefix, "msgctxt", ToSymbols(ExchangeKey(entry), TLineBreaks::None));
-    out += Field(prefix, "msgid", PoText(entry.Source.value_or(std::string()), crLf));
+    out += Field(prefix, "msgctxt", context);
+    out += Field(prefix, "msgid", source);
     out += Field(prefix, "msgstr", PoText(entry.Text, crLf));
     return out;
 }
@@ -191,6 +205,7 @@ struct TRawMessage {
     bool CrLf = false;
     bool NoSource = false;
     bool Fuzzy = false;
+    std::optional<std::string> Key;
     std::string TemplateFile;
     std::size_t Offset = 0;
     std::optional<std::string> Context;
@@ -298,12 +313,17 @@ private:
             message_.Start = line;
         const char kind = text.size() > 1 ? text[1] : ' ';
         const std::string_view rest = text.substr(text.size() > 1 ? 2 : 1);
-        if (kind == '.') {
+        // The marks stand in extracted comments, and in the translator's on obsolete messages.
+        if (kind == '.' || kind == ' ') {
             const std::string_view comment = rtl::TrimView(rest);
             if (comment == kCrLfComment)
                 message_.CrLf = true;
             else if (comment == kNoSourceComment)
                 message_.NoSource = true;
+            else if (const std::string_view key = rest.substr(rest.starts_with(' ') ? 1 : 0);
+                     key.starts_with(kKeyComment))
+                // As written: a key may end in blanks.
+                message_.Key = key.substr(kKeyComment.size());
         } else if (kind == ':') {
             ReadReference(message_, rest);
         } else if (kind == ',') {
@@ -357,7 +377,7 @@ private:
             Fail(message.Start, message.Start.Text, "the header entry (msgid \"\") must come first");
         TExchangeEntry unit;
         TCatalogueEntry& entry = unit.Entry;
-        SetEntryKey(entry, FromSymbols(*message.Context));
+        SetEntryKey(entry, FromSymbols(message.Key.value_or(*message.Context)));
         if (!message.NoSource)
             entry.Source = Decode(*message.Id, message.CrLf);
         entry.Text = Decode(*message.Str, message.CrLf);
@@ -443,8 +463,9 @@ bool IsFormatText(std::string_view text) {
 
 std::string WritePo(const TExchangeCatalogue& catalogue) {
     std::string out = Header(catalogue);
+    std::set<std::pair<std::string, std::string>> messages;
     for (const TExchangeEntry& unit : catalogue.Entries)
-        out += Message(unit);
+        out += Message(unit, messages);
     return out;
 }
 

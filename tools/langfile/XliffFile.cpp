@@ -96,6 +96,9 @@ std::string Unit(const TExchangeEntry& unit, const std::string& id) {
     const TCatalogueEntry& entry = unit.Entry;
     const std::string key = ExchangeKey(entry);
     std::string out = "      <trans-unit id=\"" + Attribute(id) + "\" resname=\"" + Attribute(key) + "\"";
+    // A translation that needs no review is what the program shows: tools call that approved.
+    if (!entry.Text.empty() && !entry.NeedsReview)
+        out += " approved=\"yes\"";
     if (entry.Obsolete)
         out += " restype=\"" + std::string(kObsoleteType) + "\" translate=\"no\"";
     out += " xml:space=\"preserve\">\n";
