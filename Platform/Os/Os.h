@@ -141,6 +141,7 @@ std::vector<FindEntry> FindFiles(const std::string& pattern);
 // Item codes of GetLocaleText, the values of the Win32 LCTYPE constants.
 inline constexpr int LocaleLanguage = 2;       // LOCALE_SLANGUAGE: the language's full name
 inline constexpr int LocaleAbbrevLanguage = 3; // LOCALE_SABBREVLANGNAME: its abbreviation (ENU)
+inline constexpr int LocaleName = 0x5C;        // LOCALE_SNAME: the locale's BCP 47 tag (en-US)
 
 // Calls callback once per supported locale, in the system's order, with the locale identifier as a
 // text of eight hexadecimal digits as the system writes it; stops early when callback returns
@@ -151,7 +152,7 @@ inline constexpr int LocaleAbbrevLanguage = 3; // LOCALE_SABBREVLANGNAME: its ab
 // are those of LocaleTable.inc. False when the enumeration could not run.
 bool EnumSupportedLocales(const std::function<bool(const char* localeId)>& callback);
 
-// Locale text item (LocaleLanguage, LocaleAbbrevLanguage) of a language identifier (its low 16
+// Locale text item (LocaleLanguage, LocaleAbbrevLanguage, LocaleName) of a language identifier (its low 16
 // bits), used as a locale identifier with the default sort order, in the ANSI code page; characters
 // that it lacks become "?". Empty when the system has no such text. Windows: GetLocaleInfoW into a
 // buffer of 1024 wide characters, then the conversion to the ANSI code page. A 64-bit program runs

@@ -452,11 +452,12 @@ std::vector<FindEntry> FindFiles(const std::string& pattern) {
 namespace {
 
 // One supported locale: identifier text as the Windows enumeration gives it, abbreviated language
-// name and language name in UTF-8.
+// name, language name in UTF-8 and the locale's name (its BCP 47 tag).
 struct LocaleEntry {
     const char* Id;
     const char* AbbrevLanguage;
     const char* Language;
+    const char* Name;
 };
 
 constexpr LocaleEntry kLocales[] = {
@@ -473,7 +474,7 @@ bool EnumSupportedLocales(const std::function<bool(const char* localeId)>& callb
 }
 
 std::string GetLocaleText(std::uint32_t langId, int item) {
-    if (item != LocaleLanguage && item != LocaleAbbrevLanguage) {
+    if (item != LocaleLanguage && item != LocaleAbbrevLanguage && item != LocaleName) {
         lastError = EINVAL;
         return {};
     }
@@ -481,7 +482,10 @@ std::string GetLocaleText(std::uint32_t langId, int item) {
         // The language identifier with the default sort order, as MAKELCID makes it.
         if (std::strtoul(locale.Id, nullptr, 16) != (langId & 0xFFFF))
             continue;
-        return WideToAnsi(Utf8ToUtf16(item == LocaleLanguage ? locale.Language : locale.AbbrevLanguage));
+        const char* text = item == LocaleLanguage ? locale.Language
+                           : item == LocaleName   ? locale.Name
+                                                  : locale.AbbrevLanguage;
+        return WideToAnsi(Utf8ToUtf16(text));
     }
     lastError = ENOENT;
     return {};

@@ -155,6 +155,10 @@ TEST(GetLocaleText, GivesTheItemsInTheAnsiCodePage) {
              Case{0x0414, os::LocaleLanguage, "Norwegian Bokm\xE5l (Norway)"},
              Case{0xffff, os::LocaleAbbrevLanguage, ""},     // no such locale
              Case{0x10407, os::LocaleAbbrevLanguage, "DEU"}, // only the low 16 bits count
+             Case{0x0409, os::LocaleName, "en-US"},
+             Case{0x0419, os::LocaleName, "ru-RU"},
+             Case{0x082c, os::LocaleName, "az-Cyrl-AZ"},
+             Case{0xffff, os::LocaleName, ""},
          })
         EXPECT_EQ(os::GetLocaleText(c.LangId, c.Item), c.Expected) << std::hex << c.LangId << " " << c.Item;
 }

@@ -51,6 +51,8 @@ struct UpdateCase {
     std::optional<std::string> source; // the record's text
     TCatalogueEntry expected;
     TUpdateCounts counts;
+    // The source of a translation that the update marked for review.
+    std::optional<std::string> previous = std::nullopt;
 };
 
 class UpdateCases : public ::testing::TestWithParam<UpdateCase> {};
@@ -62,7 +64,12 @@ const UpdateCase kUpdateCases[] = {
      "семь",
      Entry("7", "seven", "семь", true),
      {.Kept = 1}},
-    {"Changed", Entry("7", "seven", "семь"), "СЕМЬ", Entry("7", "seven", "СЕМЬ", true), {.Changed = 1}},
+    {"Changed",
+     Entry("7", "seven", "семь"),
+     "СЕМЬ",
+     Entry("7", "seven", "СЕМЬ", true),
+     {.Changed = 1},
+     "семь"},
     {"ChangedUntranslatedHasNothingToReview",
      Entry("7", "", "семь"),
      "СЕМЬ",
@@ -88,7 +95,8 @@ const UpdateCase kUpdateCases[] = {
      Entry("7", "seven", "семь", false, true),
      "СЕМЬ",
      Entry("7", "seven", "СЕМЬ", true),
-     {.Revived = 1}},
+     {.Revived = 1},
+     "семь"},
     {"NoSourceTakesTheTemplates",
      Entry("7", "seven", std::nullopt),
      "семь",
@@ -121,6 +129,10 @@ TEST_P(UpdateCases, OneEntryAgainstOneRecord) {
     EXPECT_EQ(entry.NeedsReview, c.expected.NeedsReview);
     EXPECT_EQ(entry.Obsolete, c.expected.Obsolete);
     EXPECT_EQ(entry.Position.Line, 0u);
+    ASSERT_EQ(result.PreviousSources.size(), records.size());
+    if (c.source) {
+        EXPECT_EQ(result.PreviousSources[0], c.previous);
+    }
     const TUpdateCounts& n = result.Counts;
     EXPECT_EQ(std::vector<std::size_t>({n.Kept, n.Changed, n.New, n.Revived, n.Obsoleted}),
               std::vector<std::size_t>(

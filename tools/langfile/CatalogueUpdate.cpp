@@ -38,6 +38,7 @@ TUpdateResult UpdateCatalogue(const TCatalogue& catalogue, const std::vector<TSo
             revived = true;
         }
         TCatalogueEntry entry;
+        std::optional<std::string> previous;
         if (!match) {
             entry.Section = record.Section;
             if (record.Section == TEntrySection::Strings) {
@@ -53,12 +54,15 @@ TUpdateResult UpdateCatalogue(const TCatalogue& catalogue, const std::vector<TSo
             entry.Obsolete = false;
             entry.Position = {};
             const bool changed = entry.Source && *entry.Source != record.Text;
-            if (changed && !entry.Text.empty())
+            if (changed && !entry.Text.empty()) {
                 entry.NeedsReview = true;
+                previous = entry.Source;
+            }
             ++(revived ? counts.Revived : changed ? counts.Changed : counts.Kept);
         }
         entry.Source = record.Text;
         result.Catalogue.Entries.push_back(std::move(entry));
+        result.PreviousSources.push_back(std::move(previous));
     }
     for (const bool wasObsolete : {true, false})
         for (const TOldEntry& o : old)

@@ -6,6 +6,8 @@
 #include "SourceTemplates.h"
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <vector>
 
 struct TUpdateCounts {
@@ -19,6 +21,9 @@ struct TUpdateCounts {
 struct TUpdateResult {
     TCatalogue Catalogue;
     TUpdateCounts Counts;
+    // One per live entry: the source that its translation was made from, when the update marked it
+    // for review because the record's text is another.
+    std::vector<std::optional<std::string>> PreviousSources;
 };
 
 // The live entries become one per record, in the records' order: the first live entry of the

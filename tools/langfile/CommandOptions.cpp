@@ -26,6 +26,10 @@ std::optional<TCommandLine> ParseCommandLine(std::span<const std::string_view> a
             line.Lang = std::string(args[++i]);
         } else if (known.Output && arg == "-o" && !line.Output && hasValue) {
             line.Output = std::string(args[++i]);
+        } else if (known.Format && arg == "--format" && !line.Format && hasValue) {
+            line.Format = std::string(args[++i]);
+        } else if (known.SourceLang && arg == "--source-lang" && !line.SourceLang && hasValue) {
+            line.SourceLang = std::string(args[++i]);
         } else if (arg == "--code-page" && !line.CodePage && hasValue) {
             line.CodePage = DecimalNumber(args[++i]);
             if (!line.CodePage)

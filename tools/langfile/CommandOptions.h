@@ -16,6 +16,8 @@ struct TCommandLine {
     std::optional<std::string> Lang;
     std::optional<std::string> Output;
     std::optional<unsigned> CodePage;
+    std::optional<std::string> Format;
+    std::optional<std::string> SourceLang;
     std::vector<std::string> Operands;
 };
 
@@ -25,6 +27,8 @@ struct TOptionSet {
     bool Force = false;
     bool Lang = false;
     bool Output = false;
+    bool Format = false;     // --format NAME
+    bool SourceLang = false; // --source-lang ABBR
 };
 
 // The arguments after the command's name; none when an option is unknown to the command, given

@@ -1,5 +1,7 @@
 // langfile: the language-file tool for translators.
 #include "LangFileCheck.h"
+#include "LangFileExport.h"
+#include "LangFileImport.h"
 #include "LangFileInit.h"
 #include "LangFileList.h"
 #include "LangFileShow.h"
@@ -26,7 +28,10 @@ constexpr const char* kUsage =
     "       langfile init --lang ABBR [--code-page N] [-o FILE [--force]] TEMPLATE...\n"
     "       langfile update [--json] [--code-page N] FILE TEMPLATE...\n"
     "       langfile stats [--json] [--code-page N] FILE TEMPLATE...\n"
-    "       langfile check [--json] [--code-page N] FILE [TEMPLATE...]\n";
+    "       langfile check [--json] [--code-page N] FILE [TEMPLATE...]\n"
+    "       langfile export --format po|xliff [--source-lang ABBR] [--code-page N] [-o OUT] FILE\n"
+    "                       TEMPLATE...\n"
+    "       langfile import [-o FILE] IN\n";
 
 constexpr const char* kHelp =
     "\n"
@@ -65,6 +70,17 @@ constexpr const char* kHelp =
     "                   message' per finding; with the templates, also how FILE stands to them.\n"
     "                   Exits with 1 when it finds an error\n"
     "    --json         the findings and their counts as one JSON object\n"
+    "  export FILE TEMPLATE...\n"
+    "                   FILE with the templates as a document for translators' tools, one message\n"
+    "                   per record (as update would bring FILE in line) and the obsolete entries\n"
+    "    --format po    a GNU gettext PO file\n"
+    "    --format xliff an XLIFF 1.2 document\n"
+    "    --source-lang ABBR\n"
+    "                   the language of the program's own texts (default: RUS)\n"
+    "    -o OUT         write OUT instead of printing the document\n"
+    "  import IN        the language file of a PO or XLIFF document that export wrote (the format\n"
+    "                   by IN's extension .po/.pot or .xlf/.xliff, else by its content)\n"
+    "    -o FILE        write FILE, replacing it, instead of printing the language file\n"
     "  --code-page N    the code page of the .lrc templates (default: the system's ANSI code page)\n"
     "\n"
     "A refused file prints the program's message on standard error and exits with 1; a wrong\n"
@@ -107,6 +123,8 @@ constexpr TranslationCommand kTranslationCommands[] = {
     {"update", ParseFileAndTemplates, Printed<RunUpdate>},
     {"stats", ParseFileAndTemplates, Printed<RunStats>},
     {"check", ParseCheck, Checked},
+    {"export", ParseExport, Printed<RunExport>},
+    {"import", ParseImport, Printed<RunImport>},
 };
 
 struct CommandLine {

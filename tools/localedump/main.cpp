@@ -1,7 +1,8 @@
 // localedump: writes the locale data of the native build (Platform/Os/LocaleTable.inc) from the
 // Windows locale interface. It enumerates the supported locales in the system's order and prints, per
 // locale, one C++ initialiser: the locale identifier as the enumeration gives it, the abbreviated
-// language name and the language name, both read with the wide calls and written as UTF-8. A locale
+// language name, the language name and the locale's name (LOCALE_SNAME), read with the wide calls
+// and written as UTF-8. A locale
 // whose texts the system cannot give is written with empty texts, as the enumeration yields it.
 //
 //   cd build/windows
@@ -57,15 +58,17 @@ int main() {
     const char* lang = std::getenv("LANG");
     std::printf(
         "// The supported locales of the Windows locale interface, in the order of its enumeration, as\n"
-        "// tools/localedump wrote them: locale identifier text, LOCALE_SABBREVLANGNAME, LOCALE_SLANGUAGE\n"
-        "// (UTF-8). %zu locales. Dumped with LANG=%s: user interface language %04X, ANSI code page %u.\n"
+        "// tools/localedump wrote them: locale identifier text, LOCALE_SABBREVLANGNAME, LOCALE_SLANGUAGE,\n"
+        "// LOCALE_SNAME (UTF-8). %zu locales. Dumped with LANG=%s: user interface language %04X, ANSI code "
+        "page %u.\n"
         "// Do not edit; run the tool again (docs/language-catalogue.md).\n",
         localeIds.size(), lang != nullptr ? lang : "", GetUserDefaultUILanguage(), GetACP());
     for (const std::string& id : localeIds) {
         LCID locale = static_cast<LCID>(std::stoul(id, nullptr, 16));
-        std::printf("{%s, %s, %s},\n", Literal(id).c_str(),
+        std::printf("{%s, %s, %s, %s},\n", Literal(id).c_str(),
                     Literal(LocaleText(locale, LOCALE_SABBREVLANGNAME)).c_str(),
-                    Literal(LocaleText(locale, LOCALE_SLANGUAGE)).c_str());
+                    Literal(LocaleText(locale, LOCALE_SLANGUAGE)).c_str(),
+                    Literal(LocaleText(locale, LOCALE_SNAME)).c_str());
     }
     return 0;
 }
