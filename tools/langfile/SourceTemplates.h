@@ -13,8 +13,8 @@ struct TSourceRecord {
     std::uint32_t Identifier = 0; // Strings
     std::string Form;             // Forms: the form key and property path as the template has them
     std::string Path;
-    std::string Text;    // UTF-8 (a form text converted from the template's code page)
-    std::string File;    // the template (or program) and the record's offset in it, for references
+    std::string Text; // UTF-8 (a form text converted from the template's code page)
+    std::string File; // the template (or program) and the record's offset in it, for references
     std::size_t Offset = 0;
 };
 

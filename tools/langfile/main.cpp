@@ -1,4 +1,6 @@
 // langfile: the language-file tool for translators.
+#include "CodePageOption.h"
+#include "LangFileExtract.h"
 #include "LangFileList.h"
 #include "LangFileShow.h"
 #include "LangFileTemplate.h"
@@ -7,7 +9,9 @@
 #include "Os.h"
 #include "TextOutput.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -16,7 +20,8 @@ namespace {
 
 constexpr const char* kUsage = "usage: langfile show [--json] [--progress] FILE\n"
                                "       langfile list [--json] [--program NAME] DIR\n"
-                               "       langfile template [--json] FILE\n";
+                               "       langfile template [--json] FILE\n"
+                               "       langfile extract [--code-page N] [-o DIR] PROGRAM.exe\n";
 
 constexpr const char* kHelp =
     "\n"
@@ -37,6 +42,14 @@ constexpr const char* kHelp =
     "                   extraction mode, in file order: for FILE.lrc the form key, the property\n"
     "                   path and the text; for FILE.lrs the identifier and the text\n"
     "    --json         the same as one JSON object, with each record's offset in the file\n"
+    "  extract PROGRAM.exe\n"
+    "                   writes PROGRAM.lrc and PROGRAM.lrs, the two templates that the program\n"
+    "                   writes of itself with -EXTRACT_LANG, read from the program file without\n"
+    "                   running it\n"
+    "    -o DIR         the folder to write them into (default: the current folder)\n"
+    "\n"
+    "--code-page N sets the ANSI code page in which a command reads and writes 8-bit texts (default:\n"
+    "the system's); an unsupported one exits with 1.\n"
     "\n"
     "A refused file prints the program's message on standard error and exits with 1; a wrong\n"
     "command line exits with 2.\n";
@@ -105,6 +118,9 @@ std::string Run(const CommandLine& line) {
                      : FormatLangFilesAsText(localizer.LangFiles(), *Languages());
 }
 
+// The commands that take --code-page N.
+constexpr std::string_view kCodePageCommands[] = {"extract"};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -115,12 +131,30 @@ int main(int argc, char** argv) {
         std::fputs(kHelp, stdout);
         return 0;
     }
-    const std::optional<CommandLine> line = Parse(args);
-    if (!line)
+    std::optional<unsigned> codePage;
+    if (!args.empty() && std::ranges::find(kCodePageCommands, args[0]) != std::end(kCodePageCommands) &&
+        !TakeCodePageOption(args, codePage))
         return Usage();
+    std::function<std::string()> run;
+    if (!args.empty() && args[0] == "extract") {
+        const std::optional<TExtractOptions> options = ParseExtractOptions({args.begin() + 1, args.end()});
+        if (!options)
+            return Usage();
+        run = [options] {
+            ExtractTemplates(*options);
+            return std::string();
+        };
+    } else {
+        const std::optional<CommandLine> line = Parse(args);
+        if (!line)
+            return Usage();
+        run = [line] { return Run(*line); };
+    }
     std::string output;
     try {
-        output = Run(*line);
+        if (codePage)
+            UseCodePage(*codePage);
+        output = run();
     } catch (const Exception& e) {
         Write(stderr, "langfile: " + AnsiToUtf8(e.Message()) + "\n");
         return 1;
