@@ -98,17 +98,19 @@ public:
 
     std::vector<TPeResource> Walk() {
         visited_.insert(0);
-        Directory(0, 0);
+        Directory(0, TypeLevel, base_);
         return std::move(resources_);
     }
 
 private:
     enum Level { TypeLevel, NameLevel, LanguageLevel };
 
-    void Directory(std::uint32_t relative, int level) {
-        const std::size_t at = base_ + relative;
+    // The directory at relative, which the structure at referrer names (the entry that points at
+    // it, or for the root the data directory).
+    void Directory(std::uint32_t relative, int level, std::size_t referrer) {
         if (!InTree(relative, kDirectorySize))
-            throw EPeError(at, "a resource directory runs past the end of the resource section");
+            throw EPeError(referrer, "a resource directory lies past the end of the resource section");
+        const std::size_t at = base_ + relative;
         const std::size_t count = std::size_t{bytes_.U16(at + 12, "resource directory")} +
                                   bytes_.U16(at + 14, "resource directory");
         if (!InTree(relative + std::uint64_t{kDirectorySize}, count * kEntrySize))
@@ -144,7 +146,7 @@ private:
         if (!visited_.insert(relative).second)
             throw EPeError(at, "the entry points at a resource directory read before (a loop in the tree)");
         (level == TypeLevel ? type_ : name_) = std::move(key);
-        Directory(relative, level + 1);
+        Directory(relative, level + 1, at);
     }
 
     std::u16string NameAt(std::size_t entry, std::uint32_t relative) {
