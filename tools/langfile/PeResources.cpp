@@ -216,7 +216,8 @@ std::vector<TPeResource> ReadPeResources(std::string_view image) {
     const std::uint32_t directoryCount = bytes.U32(directoryCountAt, "optional header");
     const std::size_t sectionTable = optionalHeader + optionalSize;
     if (!bytes.Holds(sectionTable, sectionCount * kSectionHeaderSize))
-        throw EPeError(sectionTable, "truncated: the section table runs past the end of the file");
+        throw EPeError(std::min(sectionTable, image.size()),
+                       "truncated: the section table runs past the end of the file");
     std::vector<Section> sections;
     for (std::size_t i = 0; i < sectionCount; ++i) {
         const std::size_t at = sectionTable + i * kSectionHeaderSize;
