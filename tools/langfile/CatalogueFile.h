@@ -14,7 +14,15 @@
 TCatalogue ReadCatalogue(const std::string& fileName);
 TCatalogue ReadCatalogueXml(std::string_view bytes);
 
+// The same for the commands: the file's bytes (read here, or as read by the caller) with a document
+// that is not well-formed raised as Exception "FILE:LINE:COLUMN: error: " and the reader's message.
+TCatalogue ReadLanguageFile(const std::string& fileName);
+TCatalogue ReadLanguageFile(const std::string& fileName, std::string_view bytes);
+
 // The language file of a catalogue: UTF-8, texts %-escaped where the loader needs it and no more,
 // so that the program loads from it exactly the translations the catalogue holds. Positions are
 // not written; reading the result gives the same catalogue but for them.
 std::string WriteCatalogueXml(const TCatalogue& catalogue);
+
+// Writes WriteCatalogueXml's document to the file, replacing it; raises the stream's errors.
+void WriteCatalogue(const std::string& fileName, const TCatalogue& catalogue);

@@ -23,31 +23,22 @@ void WriteWhole(const std::string& fileName, const std::string& bytes) {
 
 } // namespace
 
-std::optional<TExtractOptions> ParseExtractOptions(const std::vector<std::string_view>& args) {
-    TExtractOptions options;
-    bool folder = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o" && !folder && i + 1 < args.size()) {
-            options.Folder = std::string(args[++i]);
-            folder = true;
-        } else if (options.Program.empty() && !args[i].empty() && !args[i].starts_with("-")) {
-            options.Program = std::string(args[i]);
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (options.Program.empty() || (folder && options.Folder.empty()))
+std::optional<TCommandLine> ParseExtract(std::span<const std::string_view> args) {
+    std::optional<TCommandLine> line = ParseCommandLine(args, {.Output = true});
+    if (!line || line->Operands.size() != 1 || (line->Output && line->Output->empty()))
         return std::nullopt;
-    return options;
+    return line;
 }
 
-void ExtractTemplates(const TExtractOptions& options) {
-    const TProgramTemplates templates = ExtractProgramTemplates(options.Program);
-    std::string folder = options.Folder;
+std::string RunExtract(const TCommandLine& line) {
+    const std::string& program = line.Operands[0];
+    const TProgramTemplates templates = ExtractProgramTemplates(program);
+    std::string folder = line.Output.value_or("");
     if (!folder.empty() && os::FolderDelimiters.find(folder.back()) == std::string_view::npos &&
         folder.back() != '/')
         folder += os::PathDelim;
-    const std::string name = FileNameOf(options.Program);
+    const std::string name = FileNameOf(program);
     WriteWhole(folder + rtl::ChangeFileExt(name, ".lrc"), templates.Forms);
     WriteWhole(folder + rtl::ChangeFileExt(name, ".lrs"), templates.Strings);
+    return {};
 }

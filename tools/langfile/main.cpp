@@ -1,15 +1,17 @@
 // langfile: the language-file tool for translators.
-#include "CodePageOption.h"
+#include "CodePage.h"
 #include "LangFileExtract.h"
+#include "LangFileInit.h"
 #include "LangFileList.h"
 #include "LangFileShow.h"
+#include "LangFileStats.h"
 #include "LangFileTemplate.h"
+#include "LangFileUpdate.h"
 
 #include "Exceptions.h"
 #include "Os.h"
 #include "TextOutput.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -18,10 +20,14 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: langfile show [--json] [--progress] FILE\n"
-                               "       langfile list [--json] [--program NAME] DIR\n"
-                               "       langfile template [--json] FILE\n"
-                               "       langfile extract [--code-page N] [-o DIR] PROGRAM.exe\n";
+constexpr const char* kUsage =
+    "usage: langfile show [--json] [--progress] FILE\n"
+    "       langfile list [--json] [--program NAME] DIR\n"
+    "       langfile template [--json] FILE\n"
+    "       langfile init --lang ABBR [--code-page N] [-o FILE [--force]] TEMPLATE...\n"
+    "       langfile update [--json] [--code-page N] FILE TEMPLATE...\n"
+    "       langfile stats [--json] [--code-page N] FILE TEMPLATE...\n"
+    "       langfile extract [--code-page N] [-o DIR] PROGRAM.exe\n";
 
 constexpr const char* kHelp =
     "\n"
@@ -42,14 +48,26 @@ constexpr const char* kHelp =
     "                   extraction mode, in file order: for FILE.lrc the form key, the property\n"
     "                   path and the text; for FILE.lrs the identifier and the text\n"
     "    --json         the same as one JSON object, with each record's offset in the file\n"
+    "  init TEMPLATE... a new language file with one untranslated entry per record of the templates\n"
+    "                   (.lrc, .lrs), each with the record's text as its source\n"
+    "    --lang ABBR    the language, by its abbreviation in the system's locale table (ENU)\n"
+    "    -o FILE        write FILE instead of printing the file; --force replaces an existing one\n"
+    "  update FILE TEMPLATE...\n"
+    "                   brings FILE in line with the templates: translations kept, those whose\n"
+    "                   source changed marked for review, new records added untranslated, entries\n"
+    "                   no record has kept as obsolete; FILE~ keeps the file as it was\n"
+    "    --json         the counts as one JSON object\n"
+    "  stats FILE TEMPLATE...\n"
+    "                   translated, untranslated, needing review and obsolete, per section and in\n"
+    "                   total, with shares of the records\n"
+    "    --json         the same as one JSON object\n"
     "  extract PROGRAM.exe\n"
     "                   writes PROGRAM.lrc and PROGRAM.lrs, the two templates that the program\n"
     "                   writes of itself with -EXTRACT_LANG, read from the program file without\n"
     "                   running it\n"
     "    -o DIR         the folder to write them into (default: the current folder)\n"
-    "\n"
-    "--code-page N sets the ANSI code page in which a command reads and writes 8-bit texts (default:\n"
-    "the system's); an unsupported one exits with 1.\n"
+    "  --code-page N    the ANSI code page of the .lrc templates, and of the form texts that\n"
+    "                   extract writes (default: the system's); an unsupported one exits with 1\n"
     "\n"
     "A refused file prints the program's message on standard error and exits with 1; a wrong\n"
     "command line exits with 2.\n";
@@ -62,6 +80,20 @@ int Usage() {
 void Write(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
+
+// The translation commands, each parsing its own options.
+struct TranslationCommand {
+    std::string_view name;
+    std::optional<TCommandLine> (*parse)(std::span<const std::string_view>);
+    std::string (*run)(const TCommandLine&);
+};
+
+constexpr TranslationCommand kTranslationCommands[] = {
+    {"init", ParseInit, RunInit},
+    {"update", ParseFileAndTemplates, RunUpdate},
+    {"stats", ParseFileAndTemplates, RunStats},
+    {"extract", ParseExtract, RunExtract},
+};
 
 struct CommandLine {
     std::string_view command;
@@ -118,9 +150,6 @@ std::string Run(const CommandLine& line) {
                      : FormatLangFilesAsText(localizer.LangFiles(), *Languages());
 }
 
-// The commands that take --code-page N.
-constexpr std::string_view kCodePageCommands[] = {"extract"};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -131,20 +160,19 @@ int main(int argc, char** argv) {
         std::fputs(kHelp, stdout);
         return 0;
     }
-    std::optional<unsigned> codePage;
-    if (!args.empty() && std::ranges::find(kCodePageCommands, args[0]) != std::end(kCodePageCommands) &&
-        !TakeCodePageOption(args, codePage))
-        return Usage();
     std::function<std::string()> run;
-    if (!args.empty() && args[0] == "extract") {
-        const std::optional<TExtractOptions> options = ParseExtractOptions({args.begin() + 1, args.end()});
-        if (!options)
-            return Usage();
-        run = [options] {
-            ExtractTemplates(*options);
-            return std::string();
-        };
-    } else {
+    for (const TranslationCommand& command : kTranslationCommands)
+        if (!args.empty() && args[0] == command.name) {
+            const std::optional<TCommandLine> line = command.parse(std::span(args).subspan(1));
+            if (!line)
+                return Usage();
+            run = [&command, line] {
+                if (line->CodePage)
+                    UseCodePage(*line->CodePage);
+                return command.run(*line);
+            };
+        }
+    if (!run) {
         const std::optional<CommandLine> line = Parse(args);
         if (!line)
             return Usage();
@@ -152,8 +180,6 @@ int main(int argc, char** argv) {
     }
     std::string output;
     try {
-        if (codePage)
-            UseCodePage(*codePage);
         output = run();
     } catch (const Exception& e) {
         Write(stderr, "langfile: " + AnsiToUtf8(e.Message()) + "\n");

@@ -1,0 +1,55 @@
+# Runs `langfile update` on a copy of a language file and checks what it writes, then runs it
+# again, which must find nothing to do and write the same file.
+#   EMULATOR, TOOL  as for RunTool.cmake
+#   SOURCE          the language file to copy
+#   WORK            the path of the copy (its folder is made)
+#   TEMPLATES       the templates, separated by "^"
+#   EXPECTED        the file that the update must write, or "SAME_LOAD": the program must load the
+#                   same texts from the updated file as from the old one (compared by `langfile show`)
+#   STDOUT          a regular expression that the first update's output must match
+string(REPLACE "^" ";" templates "${TEMPLATES}")
+get_filename_component(work_dir "${WORK}" DIRECTORY)
+file(MAKE_DIRECTORY "${work_dir}")
+file(REMOVE "${WORK}" "${WORK}~")
+file(COPY_FILE "${SOURCE}" "${WORK}")
+
+function(run_langfile out_var)
+  execute_process(COMMAND ${EMULATOR} ${TOOL} ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err
+    RESULT_VARIABLE rc TIMEOUT 120)
+  if(NOT rc STREQUAL "0")
+    message(FATAL_ERROR "langfile ${ARGN}: exit code ${rc}\n${out}${err}")
+  endif()
+  set(${out_var} "${out}" PARENT_SCOPE)
+endfunction()
+
+run_langfile(shown_before show "${WORK}")
+run_langfile(out update "${WORK}" ${templates})
+if(NOT out MATCHES "^${STDOUT}$")
+  message(FATAL_ERROR "the update printed\n${out}which does not match '${STDOUT}'")
+endif()
+file(READ "${SOURCE}" source_bytes)
+file(READ "${WORK}~" backup_bytes)
+if(NOT source_bytes STREQUAL backup_bytes)
+  message(FATAL_ERROR "${WORK}~ is not the file as it was")
+endif()
+if(EXPECTED STREQUAL "SAME_LOAD")
+  run_langfile(shown_after show "${WORK}")
+  if(NOT shown_before STREQUAL shown_after)
+    message(FATAL_ERROR "the program loads other texts after the update:\n${shown_before}---\n${shown_after}")
+  endif()
+else()
+  file(READ "${EXPECTED}" expected_bytes)
+  file(READ "${WORK}" written_bytes)
+  if(NOT expected_bytes STREQUAL written_bytes)
+    message(FATAL_ERROR "${WORK} differs from ${EXPECTED}:\n${written_bytes}")
+  endif()
+endif()
+file(READ "${WORK}" first_bytes)
+run_langfile(out update "${WORK}" ${templates})
+if(NOT out MATCHES ": [0-9]+ kept, 0 changed \\(marked for review\\), 0 new, 0 revived, 0 made obsolete;")
+  message(FATAL_ERROR "a second update found something to do:\n${out}")
+endif()
+file(READ "${WORK}" second_bytes)
+if(NOT first_bytes STREQUAL second_bytes)
+  message(FATAL_ERROR "a second update wrote another file")
+endif()
