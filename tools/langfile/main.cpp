@@ -3,6 +3,7 @@
 #include "LangFileExtract.h"
 #include "LangFileInit.h"
 #include "LangFileList.h"
+#include "LangFilePseudo.h"
 #include "LangFileShow.h"
 #include "LangFileStats.h"
 #include "LangFileTemplate.h"
@@ -27,7 +28,8 @@ constexpr const char* kUsage =
     "       langfile init --lang ABBR [--code-page N] [-o FILE [--force]] TEMPLATE...\n"
     "       langfile update [--json] [--code-page N] FILE TEMPLATE...\n"
     "       langfile stats [--json] [--code-page N] FILE TEMPLATE...\n"
-    "       langfile extract [--code-page N] [-o DIR] PROGRAM.exe\n";
+    "       langfile extract [--code-page N] [-o DIR] PROGRAM.exe\n"
+    "       langfile pseudo [--code-page N] [--lang ABBR] [-o FILE] TEMPLATE...\n";
 
 constexpr const char* kHelp =
     "\n"
@@ -66,8 +68,15 @@ constexpr const char* kHelp =
     "                   writes of itself with -EXTRACT_LANG, read from the program file without\n"
     "                   running it\n"
     "    -o DIR         the folder to write them into (default: the current folder)\n"
-    "  --code-page N    the ANSI code page of the .lrc templates, and of the form texts that\n"
-    "                   extract writes (default: the system's); an unsupported one exits with 1\n"
+    "  pseudo TEMPLATE...\n"
+    "                   a language file with a pseudo-translation of every record: bracketed,\n"
+    "                   about a third longer, letters replaced by accented look-alikes of the code\n"
+    "                   page, format specifiers, accelerators and line breaks kept\n"
+    "    --lang ABBR    the language it stands as (default: RUS in code page 1251, ENU otherwise)\n"
+    "    -o FILE        write FILE, replacing one there, instead of printing the file\n"
+    "  --code-page N    the ANSI code page of the .lrc templates, of the form texts that extract\n"
+    "                   writes and of pseudo's look-alikes (default: the system's); an unsupported\n"
+    "                   one exits with 1\n"
     "\n"
     "A refused file prints the program's message on standard error and exits with 1; a wrong\n"
     "command line exits with 2.\n";
@@ -93,6 +102,7 @@ constexpr TranslationCommand kTranslationCommands[] = {
     {"update", ParseFileAndTemplates, RunUpdate},
     {"stats", ParseFileAndTemplates, RunStats},
     {"extract", ParseExtract, RunExtract},
+    {"pseudo", ParsePseudo, RunPseudo},
 };
 
 struct CommandLine {
