@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -50,13 +52,12 @@ TEST_P(PseudoTranslation, ChangesTheLettersAndKeepsWhatTheProgramReads) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PseudoTranslation, ::testing::ValuesIn(kCases));
 
-// The format specifiers of a text, in order.
+// The format specifiers of a text, in order: each "%" with the character after it.
 std::vector<std::string> Specifiers(const std::string& text) {
     std::vector<std::string> found;
-    const std::regex specifier("%.");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), specifier); it != std::sregex_iterator();
-         ++it)
-        found.push_back(it->str());
+    for (std::size_t at = text.find('%'); at != std::string::npos && at + 1 < text.size();
+         at = text.find('%', at + 2))
+        found.push_back(text.substr(at, 2));
     return found;
 }
 
