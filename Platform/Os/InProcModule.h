@@ -46,6 +46,9 @@ struct InProcStringBlocks;
 // blocks, in DefaultResourceLanguage, beside the blocks that Resources and Added hold; a module
 // names each block and language once. The blocks made from Strings are kept in Blocks from the
 // first enumeration on and never freed, so a module lives as long as the program.
+// With KeepOrder the resources already stand in the order of a resource directory, as read from a
+// program file, and the enumerations give them in that order, as the system does for the file,
+// instead of sorting them.
 struct InProcModule {
     const InProcStringEntry* Strings;
     std::size_t StringCount;
@@ -53,6 +56,7 @@ struct InProcModule {
     std::size_t ResourceCount = 0;
     InProcResourceNode* Added = nullptr;
     InProcStringBlocks* Blocks = nullptr;
+    bool KeepOrder = false;
 };
 
 // The program's own module. Its string table is gathered by the build from the tables of what the
@@ -63,10 +67,5 @@ extern InProcModule ProgramModule;
 // enumerations after the module's own table. Meant for static initialisation, before any other
 // thread runs; the node must live as long as the module.
 void AddResource(ModuleHandle module, InProcResourceNode& node);
-
-// Chooses the process's ANSI code page (1251 or 1252); returns false, changing nothing, for any other.
-// Without a call the code page follows LC_ALL, LC_CTYPE or LANG: a Cyrillic language gives 1251,
-// anything else 1252.
-bool SetAnsiCodePage(unsigned codePage);
 
 } // namespace os

@@ -22,6 +22,12 @@ using ModuleHandle = void*;
 // The ANSI code page of the process (1251, 1252, ...).
 unsigned AnsiCodePage();
 
+// Makes codePage the process's ANSI code page for every conversion below and for AnsiCodePage;
+// returns false, changing nothing, for a code page this build cannot convert (Windows: one that
+// the system does not have; natively: any but 1251 and 1252). Without a call the system's (on
+// Windows GetACP; natively from LC_ALL, LC_CTYPE or LANG) is used.
+bool SetAnsiCodePage(unsigned codePage);
+
 // 8-bit text in the ANSI code page to UTF-16, and back. Characters that the code page lacks become
 // its default character ("?"); no best-fit substitution.
 std::u16string AnsiToWide(std::string_view text);

@@ -281,7 +281,8 @@ bool ForEachResourceName(ModuleHandle module, unsigned type,
         lastError = ENODATA;
         return false;
     }
-    std::stable_sort(resources.begin(), resources.end(), DirectoryOrder);
+    if (!static_cast<const InProcModule*>(module)->KeepOrder)
+        std::stable_sort(resources.begin(), resources.end(), DirectoryOrder);
     resources.erase(std::unique(resources.begin(), resources.end(), SameName), resources.end());
     for (const InProcResource& resource : resources) {
         ResourceName name;
@@ -305,7 +306,8 @@ bool ForEachResourceLanguage(ModuleHandle module, unsigned type, unsigned id,
         lastError = ENODATA;
         return false;
     }
-    std::sort(languages.begin(), languages.end());
+    if (!static_cast<const InProcModule*>(module)->KeepOrder)
+        std::sort(languages.begin(), languages.end());
     languages.erase(std::unique(languages.begin(), languages.end()), languages.end());
     for (std::uint16_t language : languages)
         if (!callback(language))

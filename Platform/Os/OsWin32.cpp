@@ -12,16 +12,33 @@
 
 namespace os {
 
+namespace {
+
+// The code page that SetAnsiCodePage chose; CP_ACP, the system's, until then.
+unsigned& ChosenCodePage() {
+    static unsigned codePage = CP_ACP;
+    return codePage;
+}
+
+} // namespace
+
+bool SetAnsiCodePage(unsigned codePage) {
+    if (codePage == CP_ACP || !IsValidCodePage(codePage))
+        return false;
+    ChosenCodePage() = codePage;
+    return true;
+}
+
 unsigned AnsiCodePage() {
-    return GetACP();
+    return ChosenCodePage() == CP_ACP ? GetACP() : ChosenCodePage();
 }
 
 std::u16string AnsiToWide(std::string_view text) {
     if (text.empty())
         return {};
-    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    int n = MultiByteToWideChar(ChosenCodePage(), 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::u16string out(static_cast<std::size_t>(n), u'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+    MultiByteToWideChar(ChosenCodePage(), 0, text.data(), static_cast<int>(text.size()),
                         reinterpret_cast<LPWSTR>(out.data()), n);
     return out;
 }
@@ -32,9 +49,10 @@ void WideToAnsi(std::u16string_view text, std::string& out) {
         return;
     auto* src = reinterpret_cast<LPCWSTR>(text.data());
     int len = static_cast<int>(text.size());
-    int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, src, len, nullptr, 0, nullptr, nullptr);
+    int n =
+        WideCharToMultiByte(ChosenCodePage(), WC_NO_BEST_FIT_CHARS, src, len, nullptr, 0, nullptr, nullptr);
     out.resize(static_cast<std::size_t>(n));
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, src, len, out.data(), n, nullptr, nullptr);
+    WideCharToMultiByte(ChosenCodePage(), WC_NO_BEST_FIT_CHARS, src, len, out.data(), n, nullptr, nullptr);
 }
 
 std::string WideToAnsi(std::u16string_view text) {
@@ -165,6 +183,15 @@ bool FindResourceBytes(ModuleHandle module, unsigned type, unsigned id, std::uin
     return ResourceBytes(instance,
                          FindResourceExA(instance, MAKEINTRESOURCEA(type), MAKEINTRESOURCEA(id), language),
                          data, size);
+}
+
+ModuleHandle LoadResourceFile(const std::string& path) {
+    return LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+}
+
+void FreeResourceFile(ModuleHandle module) {
+    if (module != nullptr)
+        FreeLibrary(static_cast<HMODULE>(module));
 }
 
 bool FileExists(const std::string& path) {

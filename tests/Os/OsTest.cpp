@@ -1,5 +1,6 @@
-// The operating-system layer's program path, file search and locales, against Wine in the Windows
-// build and the in-process implementation natively. Run with LANG=en_US.UTF-8 (code page 1252).
+// The operating-system layer's program path, file search, locales and the choice of the code page, against
+// Wine in the Windows build and the in-process implementation natively. Run with LANG=en_US.UTF-8 (code page
+// 1252).
 #include "Os.h"
 #include "TempDirTest.h"
 
@@ -161,6 +162,21 @@ TEST(GetLocaleText, GivesTheItemsInTheAnsiCodePage) {
              Case{0xffff, os::LocaleName, ""},
          })
         EXPECT_EQ(os::GetLocaleText(c.LangId, c.Item), c.Expected) << std::hex << c.LangId << " " << c.Item;
+}
+
+TEST(SetAnsiCodePage, ChangesEveryConversionAndRefusesWhatTheBuildCannotConvert) {
+    ASSERT_EQ(os::AnsiCodePage(), 1252u) << "run with LANG=en_US.UTF-8";
+    ASSERT_TRUE(os::SetAnsiCodePage(1251));
+    EXPECT_EQ(os::AnsiCodePage(), 1251u);
+    EXPECT_EQ(os::WideToAnsi(u"\u042F\u00C0"), "\xDF?");
+    EXPECT_EQ(os::AnsiToWide("\xDF"), u"\u042F");
+    for (unsigned refused : {0u, 1u, 99999u}) {
+        EXPECT_FALSE(os::SetAnsiCodePage(refused)) << refused;
+        EXPECT_EQ(os::AnsiCodePage(), 1251u) << refused;
+    }
+    ASSERT_TRUE(os::SetAnsiCodePage(1252));
+    EXPECT_EQ(os::WideToAnsi(u"\u042F\u00C0"), "?\xC0");
+    EXPECT_EQ(os::AnsiToWide("\xDF"), u"\u00DF");
 }
 
 } // namespace

@@ -75,9 +75,6 @@ TEST_F(SourceTemplatesTest, RefusedFilesNameThemselvesAndTheFault) {
     const std::string truncated = WriteFile("t.lrc", "TMAINFORM\tCaption\t9\tshort\r\n");
     EXPECT_EQ(ErrorOf({truncated}),
               truncated + ": record at offset 0: truncated: the text is shorter than its length says");
-    EXPECT_EQ(ErrorOf({Path("Quorlin.exe")}),
-              Path("Quorlin.exe") + ": a program cannot be read as a template yet; give the .lrc and .lrs "
-                                    "files that it writes when started with -EXTRACT_LANG");
     const std::string other = WriteFile("Quorlin.ENU", "");
     EXPECT_EQ(ErrorOf({other}), other + ": not a template: its name must end in .lrc (form texts), .lrs "
                                         "(resource strings) or .exe (a program)");

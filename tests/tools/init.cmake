@@ -14,14 +14,22 @@ qrl_tool_test(langfile_init_exists TOOL langfile ARGS init --lang ENU -o ${fixtu
 qrl_tool_test(langfile_init_unknown_language TOOL langfile ARGS init --lang XYZ ${program_templates}
   EXIT 1 STDOUT EMPTY
   STDERR "^langfile: unknown language abbreviation \"XYZ\": the system's locale table has no such language\n$")
-qrl_tool_test(langfile_init_program TOOL langfile ARGS init --lang ENU Quorlin.exe
-  EXIT 1 STDOUT EMPTY STDERR "^langfile: Quorlin\\.exe: a program cannot be read as a template yet")
+qrl_tool_test(langfile_init_no_program TOOL langfile ARGS init --lang ENU none.exe
+  EXIT 1 STDOUT EMPTY STDERR "^langfile: Cannot open file \"none\\.exe\"")
+if(WIN32)
+  # The program itself in place of its templates: the same file as from the two it writes.
+  qrl_tool_test(langfile_init_program TOOL langfile ARGS init --lang ENU --code-page 1251 $<TARGET_FILE:Quorlin>
+    EXIT 0 STDOUT ${expected}/init-Quorlin.ENU STDERR EMPTY)
+endif()
 qrl_tool_test(langfile_init_not_a_template TOOL langfile ARGS init --lang ENU ${fixtures}/catalogue/Program.ENU
   EXIT 1 STDOUT EMPTY STDERR "^langfile: [^\n]*Program\\.ENU: not a template: its name must end in \\.lrc")
 qrl_tool_test(langfile_init_truncated_template TOOL langfile ARGS init --lang ENU ${templates}/truncated.lrc
   EXIT 1 STDOUT EMPTY STDERR "^langfile: [^\n]*truncated\\.lrc: record at offset 38: truncated: ")
+# --code-page makes the form texts of the .lrc those of that code page (the test runs under 1251).
 qrl_tool_test(langfile_init_other_code_page TOOL langfile ARGS init --lang ENU --code-page 1252 ${program_templates}
-  EXIT 1 STDOUT EMPTY STDERR "^langfile: code page 1252 is not the one in force \\(1251\\)\n$")
+  EXIT 0 STDOUT "MATCHES .*Property=\"Notes\\.Caption\" Source=\"Ñòðîêà%0D%0Aâòîðàÿ\".*" STDERR EMPTY)
+qrl_tool_test(langfile_init_unsupported_code_page TOOL langfile ARGS init --lang ENU --code-page 1 ${program_templates}
+  EXIT 1 STDOUT EMPTY STDERR "^langfile: code page 1 is not supported: [^\n]*\n$")
 function(langfile_usage_case name)
   qrl_tool_test(langfile_usage_${name} TOOL langfile ARGS ${ARGN} EXIT 2 STDOUT EMPTY STDERR "^usage: ")
 endfunction()

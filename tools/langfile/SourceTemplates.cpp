@@ -2,6 +2,7 @@
 
 #include "CatalogueKey.h"
 #include "Os.h"
+#include "ProgramTemplates.h"
 #include "Streams.h"
 #include "TemplateFile.h"
 
@@ -48,16 +49,20 @@ std::vector<TSourceRecord> ReadSourceTemplates(const std::vector<std::string>& p
                         std::to_string(os::AnsiCodePage()) + ")");
     std::vector<TSourceRecord> all;
     for (const std::string& path : paths) {
-        const bool forms = HasExtension(path, ".lrc");
-        if (HasExtension(path, ".exe"))
-            throw Exception(path + ": a program cannot be read as a template yet; give the .lrc and .lrs "
-                                   "files that it writes when started with -EXTRACT_LANG");
-        if (!forms && !HasExtension(path, ".lrs"))
-            throw Exception(path + ": not a template: its name must end in .lrc (form texts), .lrs "
-                                   "(resource strings) or .exe (a program)");
-        const rtl::TByteBuffer file = rtl::ReadWholeFile(path);
-        const std::string_view bytes(file.data(), file.size());
         try {
+            if (HasExtension(path, ".exe")) {
+                // The program's resources give both templates, in the order the program writes them.
+                const TProgramTemplates templates = ExtractProgramTemplates(path);
+                ReadFormRecords(path, templates.Forms, all);
+                ReadStringRecords(path, templates.Strings, all);
+                continue;
+            }
+            const bool forms = HasExtension(path, ".lrc");
+            if (!forms && !HasExtension(path, ".lrs"))
+                throw Exception(path + ": not a template: its name must end in .lrc (form texts), .lrs "
+                                       "(resource strings) or .exe (a program)");
+            const rtl::TByteBuffer file = rtl::ReadWholeFile(path);
+            const std::string_view bytes(file.data(), file.size());
             if (forms)
                 ReadFormRecords(path, bytes, all);
             else

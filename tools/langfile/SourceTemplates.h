@@ -19,7 +19,7 @@ struct TSourceRecord {
 };
 
 // The records of every template named, in order: a ".lrc" read in codePage, a ".lrs", or a program
-// whose resources give both (".exe", refused until that reader is wired in). A string identifier, or
+// whose resources give both (".exe", read as `langfile extract` reads it). A string identifier, or
 // a form key and path, that the templates list twice (a block or a form in two languages) is kept
 // once, as first listed. codePage must be the process's (os::AnsiCodePage), through which the form
 // texts are converted; a template that is malformed raises "PATH: record at offset N: ...".

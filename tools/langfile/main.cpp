@@ -1,9 +1,12 @@
 // langfile: the language-file tool for translators.
+#include "CodePage.h"
 #include "LangFileCheck.h"
 #include "LangFileExport.h"
+#include "LangFileExtract.h"
 #include "LangFileImport.h"
 #include "LangFileInit.h"
 #include "LangFileList.h"
+#include "LangFilePseudo.h"
 #include "LangFileShow.h"
 #include "LangFileStats.h"
 #include "LangFileTemplate.h"
@@ -31,7 +34,9 @@ constexpr const char* kUsage =
     "       langfile check [--json] [--code-page N] FILE [TEMPLATE...]\n"
     "       langfile export --format po|xliff [--source-lang ABBR] [--code-page N] [-o OUT] FILE\n"
     "                       TEMPLATE...\n"
-    "       langfile import [-o FILE] IN\n";
+    "       langfile import [-o FILE] IN\n"
+    "       langfile extract [--code-page N] [-o DIR] PROGRAM.exe\n"
+    "       langfile pseudo [--code-page N] [--lang ABBR] [-o FILE] TEMPLATE...\n";
 
 constexpr const char* kHelp =
     "\n"
@@ -81,7 +86,20 @@ constexpr const char* kHelp =
     "  import IN        the language file of a PO or XLIFF document that export wrote (the format\n"
     "                   by IN's extension .po/.pot or .xlf/.xliff, else by its content)\n"
     "    -o FILE        write FILE, replacing it, instead of printing the language file\n"
-    "  --code-page N    the code page of the .lrc templates (default: the system's ANSI code page)\n"
+    "  extract PROGRAM.exe\n"
+    "                   writes PROGRAM.lrc and PROGRAM.lrs, the two templates that the program\n"
+    "                   writes of itself with -EXTRACT_LANG, read from the program file without\n"
+    "                   running it\n"
+    "    -o DIR         the folder to write them into (default: the current folder)\n"
+    "  pseudo TEMPLATE...\n"
+    "                   a language file with a pseudo-translation of every record: bracketed,\n"
+    "                   about a third longer, letters replaced by accented look-alikes of the code\n"
+    "                   page, format specifiers, accelerators and line breaks kept\n"
+    "    --lang ABBR    the language it stands as (default: RUS in code page 1251, ENU otherwise)\n"
+    "    -o FILE        write FILE, replacing one there, instead of printing the file\n"
+    "  --code-page N    the ANSI code page of the .lrc templates, of the form texts that extract\n"
+    "                   writes and of pseudo's look-alikes (default: the system's); an unsupported\n"
+    "                   one exits with 1\n"
     "\n"
     "A refused file prints the program's message on standard error and exits with 1; a wrong\n"
     "command line exits with 2.\n";
@@ -125,6 +143,8 @@ constexpr TranslationCommand kTranslationCommands[] = {
     {"check", ParseCheck, Checked},
     {"export", ParseExport, Printed<RunExport>},
     {"import", ParseImport, Printed<RunImport>},
+    {"extract", ParseExtract, Printed<RunExtract>},
+    {"pseudo", ParsePseudo, Printed<RunPseudo>},
 };
 
 struct CommandLine {
@@ -198,7 +218,11 @@ int main(int argc, char** argv) {
             const std::optional<TCommandLine> line = command.parse(std::span(args).subspan(1));
             if (!line)
                 return Usage();
-            run = [&command, line] { return command.run(*line); };
+            run = [&command, line] {
+                if (line->CodePage)
+                    UseCodePage(*line->CodePage);
+                return command.run(*line);
+            };
         }
     if (!run) {
         const std::optional<CommandLine> line = Parse(args);
