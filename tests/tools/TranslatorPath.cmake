@@ -30,10 +30,11 @@ endfunction()
 langfile(0 extract --code-page 1251 -o "${WORK}/templates" "${program}")
 langfile(0 init --lang DEU --code-page 1251 -o "${file}" ${templates})
 
-# The translation: each empty text becomes "DE " and the source's own escaped text, so that
-# specifiers, line breaks and blanks at the ends stay as the source has them.
+# The translation: each empty text becomes the source's own escaped text with "DE " after its
+# leading blanks, so that specifiers, line breaks and blanks at the ends stay as the source has them.
 file(READ "${file}" content)
-string(REGEX REPLACE "Source=\"([^\"]*)\"></(String|Property)>" "Source=\"\\1\">DE \\1</\\2>" content "${content}")
+string(REGEX REPLACE "Source=\"( *)([^\"]*)\"></(String|Property)>" "Source=\"\\1\\2\">\\1DE \\2</\\3>" content
+  "${content}")
 file(WRITE "${file}" "${content}")
 
 langfile(0 check --code-page 1251 "${file}" ${templates})
@@ -58,17 +59,38 @@ if(NOT rc STREQUAL "0" OR shown MATCHES "(^|\n)FAIL" OR NOT shown MATCHES "DEU: 
 endif()
 
 # The program changes: the language button's text is reworded, a new text joins the window.
-file(READ "${WORK}/templates/Quorlin.lrc" forms)
-string(REGEX REPLACE "\tLanguagesBTN\\.Caption\t[0-9]+\t[^\r]*\r\n" "\tLanguagesBTN.Caption\t9\tLanguages\r\n"
-  changed "${forms}")
-if(changed STREQUAL forms)
+# The template is 8-bit text, which CMake's strings do not take as it stands: it is edited as hex.
+function(hex text var)
+  string(HEX "${text}" value)
+  set(${var} "${value}" PARENT_SCOPE)
+endfunction()
+file(READ "${WORK}/templates/Quorlin.lrc" forms HEX)
+hex("\tLanguagesBTN.Caption\t" key)
+string(FIND "${forms}" "${key}" at)
+math(EXPR odd "${at} % 2")
+if(at LESS 0 OR odd)
   message(FATAL_ERROR "the form template has no LanguagesBTN.Caption record")
 endif()
-string(APPEND changed "TMAINFORM\tHelpBTN.Caption\t4\tHelp\r\n")
-file(WRITE "${WORK}/templates/Quorlin.lrc" "${changed}")
+string(SUBSTRING "${forms}" 0 ${at} changed)
+string(SUBSTRING "${forms}" ${at} -1 rest)
+string(FIND "${rest}" "0d0a" end) # the first CR LF after the key ends the record: its text is ASCII-free
+string(SUBSTRING "${rest}" ${end} -1 rest)
+hex("\tLanguagesBTN.Caption\t9\tLanguages" record)
+hex("TMAINFORM\tHelpBTN.Caption\t4\tHelp\r\n" added)
+string(APPEND changed "${record}" "${rest}" "${added}")
+string(LENGTH "${changed}" length)
+math(EXPR last "${length} - 2")
+set(bytes "")
+foreach(i RANGE 0 ${last} 2)
+  string(SUBSTRING "${changed}" ${i} 2 byte)
+  math(EXPR code "0x${byte}")
+  string(ASCII ${code} char)
+  string(APPEND bytes "${char}")
+endforeach()
+file(WRITE "${WORK}/templates/Quorlin.lrc" "${bytes}")
 
 langfile(0 update --json --code-page 1251 "${file}" ${templates})
-foreach(pair "kept;${records}-2" "changed;1" "new;1" "obsolete;0")
+foreach(pair "kept;${records}-1" "changed;1" "new;1" "obsolete;0")
   list(GET pair 0 member)
   list(GET pair 1 count)
   math(EXPR count "${count}")
