@@ -21,6 +21,9 @@ AnsiString WideToAnsi(std::u16string_view text);
 // such as the literals in the sources.
 std::string WideToUtf8(std::u16string_view text);
 WideString Utf8ToWide(std::string_view text);
+// The length of the well-formed UTF-8 sequence that starts at text[at] (1 for ASCII; no overlong
+// form, no surrogate, nothing beyond U+10FFFF), or 0 when none starts there.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
 
 // Blanks and control characters (bytes up to 32) removed from both ends.
 std::string_view TrimView(std::string_view text);

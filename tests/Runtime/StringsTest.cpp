@@ -81,6 +81,46 @@ TEST(Utf8, RoundTripsEveryPlane) {
     EXPECT_EQ(rtl::Utf8ToWide("\xC0"), u"\uFFFD");
 }
 
+// Well-formed sequences only: the boundaries of each lead byte's second-byte range, cut sequences,
+// and positions inside a text and past its end.
+TEST(Utf8, SequenceLengthIsThatOfWellFormedSequencesOnly) {
+    struct Case {
+        std::string_view text;
+        std::size_t at;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {"A", 0, 1},
+        {"\x7F", 0, 1},
+        {"\xC2\x80", 0, 2},
+        {"\xDF\xBF", 0, 2},
+        {"\xC1\xBF", 0, 0},
+        {"\xC2", 0, 0},
+        {"\xC2"
+         "A",
+         0, 0},
+        {"\x80", 0, 0},
+        {"\xE0\xA0\x80", 0, 3},
+        {"\xE0\x9F\xBF", 0, 0},
+        {"\xED\x9F\xBF", 0, 3},
+        {"\xED\xA0\x80", 0, 0},
+        {"\xEF\xBF\xBF", 0, 3},
+        {"\xEF\xBF", 0, 0},
+        {"\xF0\x90\x80\x80", 0, 4},
+        {"\xF0\x8F\xBF\xBF", 0, 0},
+        {"\xF4\x8F\xBF\xBF", 0, 4},
+        {"\xF4\x90\x80\x80", 0, 0},
+        {"\xF5\x80\x80\x80", 0, 0},
+        {"\xFF", 0, 0},
+        {"a\xD0\x94", 1, 2},
+        {"a\xD0\x94", 2, 0},
+        {"ab", 2, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rtl::Utf8SequenceLength(c.text, c.at), c.length)
+            << testing::PrintToString(std::string(c.text)) << " at " << c.at;
+}
+
 TEST(Exceptions, CarryTheirClassNameAndFormattedMessage) {
     EListError list(SListIndexError, {5});
     EXPECT_EQ(list.Message(), "List index out of bounds (5)");

@@ -175,33 +175,6 @@ TCatalogue ReadLanguageFile(const std::string& fileName) {
 
 namespace {
 
-// The length of the well-formed UTF-8 sequence at the start of bytes, or 0.
-std::size_t Utf8SequenceLength(std::string_view bytes) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length || byte(1) < low || byte(1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (byte(i) < 0x80 || byte(i) > 0xBF)
-            return 0;
-    return length;
-}
-
 void AppendHexEscape(std::string& out, unsigned char byte) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     out += '%';
@@ -231,7 +204,7 @@ std::string EscapeText(std::string_view text, bool attribute) {
     out.reserve(text.size() + text.size() / 8);
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = c >= 0x80 ? Utf8SequenceLength(text.substr(i)) : 1;
+        const std::size_t length = c >= 0x80 ? rtl::Utf8SequenceLength(text, i) : 1;
         if (c >= 0x80 && length > 0)
             out.append(text.substr(i, length));
         else if (c >= 0x80 || c < 0x20 || c == 0x7F)

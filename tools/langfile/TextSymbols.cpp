@@ -1,5 +1,7 @@
 #include "TextSymbols.h"
 
+#include "RtlStrings.h"
+
 #include <cstdint>
 
 namespace {
@@ -13,39 +15,12 @@ unsigned char Byte(std::string_view text, std::size_t i) {
     return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
 }
 
-bool InRange(unsigned char byte, unsigned char low, unsigned char high) {
-    return byte >= low && byte <= high;
-}
-
-// The length of the well-formed UTF-8 sequence at i (RFC 3629: no overlong forms, no surrogates,
-// nothing beyond U+10FFFF), or 0. U+FFFE and U+FFFF count as no sequence: XML has no such
-// characters.
+// The length of the well-formed UTF-8 sequence at i, or 0. U+FFFE and U+FFFF count as no sequence:
+// XML has no such characters.
 std::size_t SequenceLength(std::string_view text, std::size_t i) {
-    const unsigned char lead = Byte(text, i);
-    const unsigned char second = Byte(text, i + 1);
-    auto continued = [&](std::size_t from, std::size_t to) {
-        for (std::size_t k = from; k < to; ++k)
-            if (!InRange(Byte(text, i + k), 0x80, 0xBF))
-                return false;
-        return true;
-    };
-    if (lead < 0x80)
-        return 1;
-    if (InRange(lead, 0xC2, 0xDF))
-        return continued(1, 2) ? 2 : 0;
-    if (lead == 0xEF && second == 0xBF && InRange(Byte(text, i + 2), 0xBE, 0xBF))
+    if (Byte(text, i) == 0xEF && Byte(text, i + 1) == 0xBF && (Byte(text, i + 2) & 0xFE) == 0xBE)
         return 0;
-    if (InRange(lead, 0xE0, 0xEF)) {
-        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
-        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-        return InRange(second, low, high) && continued(2, 3) ? 3 : 0;
-    }
-    if (InRange(lead, 0xF0, 0xF4)) {
-        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
-        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-        return InRange(second, low, high) && continued(2, 4) ? 4 : 0;
-    }
-    return 0;
+    return rtl::Utf8SequenceLength(text, i);
 }
 
 char32_t CodePoint(std::string_view sequence) {
