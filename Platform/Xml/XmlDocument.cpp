@@ -27,7 +27,18 @@ namespace {
 
 constexpr std::string_view kBinarySignature = "< binary-xml >";
 
+static_assert(TXmlDocument::kSpareBytes == 1 + kScanPadding);
+
 } // namespace
+
+bool IsUtf16Document(std::string_view bytes) {
+    if (bytes.size() < 2)
+        return false;
+    const auto first = static_cast<unsigned char>(bytes[0]), second = static_cast<unsigned char>(bytes[1]);
+    if ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF))
+        return true;
+    return (first == 0) != (second == 0);
+}
 
 struct TXmlDocument::Tree {
     rtl::TByteBuffer buffer; // the document's bytes followed by the scan sentinel and the padding
@@ -221,25 +232,25 @@ TXmlDocument::~TXmlDocument() = default;
 
 void TXmlDocument::LoadFromFile(const AnsiString& fileName) {
     tree_ = std::make_unique<Tree>();
-    rtl::TByteBuffer bytes = rtl::ReadWholeFile(fileName, 1 + kScanPadding);
-    bytes.push_back(kSentinel); // within the capacity: the file is held once
-    bytes.insert(bytes.end(), kScanPadding, '\0');
-    Load(std::move(bytes));
+    LoadBytes(rtl::ReadWholeFile(fileName, kSpareBytes));
 }
 
 void TXmlDocument::LoadXml(std::string_view bytes) {
     tree_ = std::make_unique<Tree>();
     rtl::TByteBuffer buffer;
-    buffer.reserve(bytes.size() + 1 + kScanPadding);
+    buffer.reserve(bytes.size() + kSpareBytes);
     buffer.assign(bytes.begin(), bytes.end());
-    buffer.push_back(kSentinel);
-    buffer.insert(buffer.end(), kScanPadding, '\0');
-    Load(std::move(buffer));
+    LoadBytes(std::move(buffer));
 }
 
-void TXmlDocument::Load(rtl::TByteBuffer buffer) {
+void TXmlDocument::LoadBytes(rtl::TByteBuffer bytes) {
+    tree_ = std::make_unique<Tree>();
+    if (IsUtf16Document({bytes.data(), bytes.size()}))
+        throw EXmlEncodingError();
+    bytes.push_back(kSentinel); // within the spare capacity, if the caller left it: held once
+    bytes.insert(bytes.end(), kScanPadding, '\0');
     auto tree = std::make_unique<Tree>();
-    tree->buffer = std::move(buffer);
+    tree->buffer = std::move(bytes);
     const char* begin = tree->buffer.data();
     const char* end = begin + tree->buffer.size() - 1 - kScanPadding;
     if (static_cast<std::size_t>(end - begin) > kBinarySignature.size() &&

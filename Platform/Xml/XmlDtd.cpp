@@ -278,11 +278,9 @@ std::string_view Parser::QuotedLiteral(std::string_view what) {
         Fail(p_, Quoted("quoted ", what, " expected"));
     const char quote = *p_;
     const char* const open = p_++;
-    const void* close = std::memchr(p_, quote, static_cast<std::size_t>(end_ - p_));
-    if (!close)
-        Fail(open, Quoted("unterminated ", what));
-    const std::string_view literal(p_, static_cast<std::size_t>(static_cast<const char*>(close) - p_));
-    p_ = static_cast<const char*>(close) + 1;
+    const char* const close = FindCheckingCharacters(quote, open, Quoted("unterminated ", what));
+    const std::string_view literal(p_, static_cast<std::size_t>(close - p_));
+    p_ = close + 1;
     return literal;
 }
 
@@ -329,6 +327,8 @@ std::string_view Parser::EntityValue() {
         if (c == '%')
             Fail(p_, "parameter-entity reference inside a declaration of the internal subset");
         if (c != '&') {
+            if (IsSuspect(c))
+                PassSuspect(p_);
             value.push_back(c);
             ++p_;
             continue;

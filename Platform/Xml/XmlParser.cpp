@@ -3,8 +3,10 @@
 #include "PaddedBytes.h"
 #include "XmlCharacters.h"
 #include "XmlPredefinedEntities.h"
+#include "XmlStrings.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <unordered_set>
 
@@ -35,6 +37,52 @@ void Parser::Fail(const char* at, std::string_view detail) const {
     constexpr long long kIntMax = 0x7FFFFFFF;
     throw EXmlSyntaxError(static_cast<int>(std::min(line, kIntMax)),
                           static_cast<int>(std::min(column, kIntMax)), detail);
+}
+
+void Parser::FailChar(const char* at, const TResStringRec& message, std::uint32_t c) const {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+    Fail(at, rtl::Format(ResStr(message), {name}));
+}
+
+const char* Parser::PassSuspect(const char* at) const {
+    const auto byte = static_cast<unsigned char>(*at);
+    if (byte != 0xEF)
+        FailChar(at, SXmlForbiddenChar, byte);
+    // EF BF BE and EF BF BF are U+FFFE and U+FFFF; the byte after a lead byte at the end is the sentinel.
+    if (at[1] == '\xBF' && (at[2] == '\xBE' || at[2] == '\xBF'))
+        FailChar(at, SXmlForbiddenChar, at[2] == '\xBE' ? 0xFFFE : 0xFFFF);
+    return at + 1;
+}
+
+const char* Parser::FindCheckingCharacters(char c, const char* start, std::string_view unterminated) const {
+    const char* q = FindChecked(p_, c, c, c);
+    while (q < end_ && *q != c)
+        q = FindChecked(PassSuspect(q), c, c, c);
+    if (q >= end_)
+        Fail(start, unterminated);
+    return q;
+}
+
+const char* Parser::SkipNameBeyondAscii(const char* s, bool name) const {
+    const char* p = s;
+    for (;;) {
+        const bool first = name && p == s;
+        if (!Beyond(*p)) {
+            if (!Is(*p, first ? kNameStart : kNameChar))
+                return p;
+            ++p;
+            continue;
+        }
+        const Utf8Char c = DecodeUtf8(p);
+        if (c.size == 0)
+            Fail(p, ResStr(SXmlNameNotUtf8));
+        if (first && !IsNameStartChar(c.code))
+            FailChar(p, SXmlNameStartChar, c.code);
+        if (!IsNameChar(c.code))
+            FailChar(p, SXmlNameChar, c.code);
+        p += c.size;
+    }
 }
 
 const TXmlElement* Parser::Parse(AnsiString& version, AnsiString& encoding) {
@@ -152,10 +200,10 @@ void Parser::SkipComment() {
     const char* const start = p_;
     p_ += 4;
     for (;;) {
-        const void* dash = std::memchr(p_, '-', static_cast<std::size_t>(end_ - p_));
-        if (!dash || static_cast<const char*>(dash) + 1 >= end_)
+        const char* const q = FindCheckingCharacters('-', start, "unterminated comment");
+        if (q + 1 >= end_)
             Fail(start, "unterminated comment");
-        p_ = static_cast<const char*>(dash);
+        p_ = q;
         if (p_[1] != '-') {
             ++p_;
             continue;
@@ -188,10 +236,10 @@ std::string_view Parser::SkipProcessingInstruction(bool declarationAllowed) {
         Fail(p_, "white space expected after the processing instruction target");
     }
     for (;;) {
-        const void* q = std::memchr(p_, '?', static_cast<std::size_t>(end_ - p_));
-        if (!q || static_cast<const char*>(q) + 1 >= end_)
+        const char* const q = FindCheckingCharacters('?', start, "unterminated processing instruction");
+        if (q + 1 >= end_)
             Fail(start, "unterminated processing instruction");
-        p_ = static_cast<const char*>(q) + 1;
+        p_ = q + 1;
         if (*p_ == '>') {
             ++p_;
             return target;
@@ -210,12 +258,16 @@ void Parser::ParseContent() {
         const char* q = s;
         for (;;) {
             // Only a stored tree keeps the text, and needs to know whether it is blank.
-            q = store_ ? ScanCharData(q, blank) : Find(q, '<', '&', ']');
-            if (*q != ']')
+            q = store_ ? ScanCharData(q, blank) : FindChecked(q, '<', '&', ']');
+            if (*q == '<' || *q == '&')
                 break;
+            blank = false;
+            if (*q != ']') {
+                q = PassSuspect(q);
+                continue;
+            }
             if (end_ - q >= 3 && q[1] == ']' && q[2] == '>')
                 Fail(q, "']]>' in character data");
-            blank = false;
             ++q;
         }
         p_ = q;
@@ -399,10 +451,10 @@ void Parser::CData() {
     p_ += 9;
     const char* s = p_;
     for (;;) {
-        const void* q = std::memchr(p_, ']', static_cast<std::size_t>(end_ - p_));
-        if (!q || end_ - static_cast<const char*>(q) < 3)
+        const char* const q = FindCheckingCharacters(']', start, "unterminated CDATA section");
+        if (end_ - q < 3)
             Fail(start, "unterminated CDATA section");
-        p_ = static_cast<const char*>(q);
+        p_ = q;
         if (p_[1] == ']' && p_[2] == '>')
             break;
         ++p_;
@@ -505,19 +557,6 @@ void Parser::ContentReference() {
 
 // ---- Attributes ----
 
-// Most values hold no reference: they end at the first quote like the opening one, read here; the
-// others are read by ValueWithReferences.
-std::string_view Parser::AttributeValue() {
-    if (AtEnd() || (*p_ != '"' && *p_ != '\''))
-        Fail(p_, "attribute value must be quoted");
-    const char* const open = p_;
-    p_ = Find(open + 1, *open, '&', '<');
-    if (*p_ != *open)
-        return ValueWithReferences(open);
-    ++p_;
-    return {open + 1, static_cast<std::size_t>(p_ - open - 2)};
-}
-
 std::string_view Parser::ValueWithReferences(const char* open) {
     const char quote = *open;
     const char* s = open + 1;
@@ -530,6 +569,10 @@ std::string_view Parser::ValueWithReferences(const char* open) {
             break;
         if (c == '<')
             Fail(p_, "'<' in attribute value");
+        if (c != '&') {
+            p_ = FindChecked(PassSuspect(p_), quote, '&', '<');
+            continue;
+        }
         if (!decoded) {
             valueBuffer_.clear();
             decoded = true;
@@ -537,7 +580,7 @@ std::string_view Parser::ValueWithReferences(const char* open) {
         valueBuffer_.append(s, static_cast<std::size_t>(p_ - s));
         AttributeReference(1, valueBuffer_);
         s = p_;
-        p_ = Find(p_, quote, '&', '<');
+        p_ = FindChecked(p_, quote, '&', '<');
     }
     std::string_view value(s, static_cast<std::size_t>(p_ - s));
     ++p_;

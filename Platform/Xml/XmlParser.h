@@ -3,6 +3,7 @@
 // and references) and XmlDtd.cpp (the document type declaration).
 #pragma once
 
+#include "ResString.h"
 #include "RtlStrings.h"
 #include "XmlArena.h"
 #include "XmlDocument.h"
@@ -10,6 +11,7 @@
 #include "XmlStoredElement.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -125,17 +127,32 @@ private:
         const char* s = p_;
         if (AtEnd() || !Is(*p_, kNameStart))
             Fail(p_, what);
-        p_ = SkipNameChars(s + 1);
+        p_ = SkipNameChars<true>(s + 1);
+        if (Beyond(*s) || Beyond(*p_)) [[unlikely]]
+            p_ = SkipNameBeyondAscii(s, true);
         return {s, static_cast<std::size_t>(p_ - s)};
     }
     std::string_view ScanNmtoken() {
         const char* s = p_;
-        while (Is(*p_, kNameChar))
-            ++p_;
+        p_ = SkipNameChars<true>(s);
+        if (Beyond(*p_)) [[unlikely]]
+            p_ = SkipNameBeyondAscii(s, false);
         if (p_ == s)
             Fail(p_, "name token expected");
         return {s, static_cast<std::size_t>(p_ - s)};
     }
+    static bool Beyond(char c) { return static_cast<signed char>(c) < 0; } // beyond ASCII
+    // The end of the name (or, without `name`, the name token) that starts at s and holds bytes beyond
+    // ASCII, read a character at a time: each must be a name character in well-formed UTF-8, and the
+    // first of a name a name start character.
+    const char* SkipNameBeyondAscii(const char* s, bool name) const;
+    // At a byte where a checked scan (Find<true>) stopped, other than those it looked for: fails at a
+    // character that XML does not allow, else gives the position after the byte.
+    const char* PassSuspect(const char* at) const;
+    // The first c from p_ on, the characters before it checked; fails at start with `unterminated`
+    // where the end comes first.
+    const char* FindCheckingCharacters(char c, const char* start, std::string_view unterminated) const;
+    [[noreturn]] void FailChar(const char* at, const TResStringRec& message, std::uint32_t c) const;
     bool Keyword(std::string_view word) {
         if (!Starts(word) || Is(p_[word.size()], kNameChar))
             return false;
@@ -259,5 +276,18 @@ private:
     std::size_t expanded_ = 0;
     const std::size_t expansionBudget_;
 };
+
+// Most values hold no reference: they end at the first quote like the opening one, read here; the
+// others are read by ValueWithReferences.
+inline std::string_view Parser::AttributeValue() {
+    if (AtEnd() || (*p_ != '"' && *p_ != '\''))
+        Fail(p_, "attribute value must be quoted");
+    const char* const open = p_;
+    p_ = FindChecked(open + 1, *open, '&', '<');
+    if (*p_ != *open)
+        return ValueWithReferences(open);
+    ++p_;
+    return {open + 1, static_cast<std::size_t>(p_ - open - 2)};
+}
 
 } // namespace xml::detail

@@ -63,47 +63,75 @@ inline const char* SkipWhile(const char* p, CharClass cls) {
     return p;
 }
 
-// The first byte from p on that is a, b or c, sixteen bytes at a time. It may read up to 15 bytes
-// beyond the one it returns, within the buffer's padding: the returned byte is at the latest the
-// sentinel, so one of the three must be '<' or be sure to stand before the end.
-inline const char* Find(const char* p, char a, char b, char c) {
-    const __m128i va = _mm_set1_epi8(a);
-    const __m128i vb = _mm_set1_epi8(b);
-    const __m128i vc = _mm_set1_epi8(c);
-    for (;; p += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hits =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)), _mm_cmpeq_epi8(x, vc));
-        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)))
-            return p + std::countr_zero(mask);
-    }
-}
-
 // The bytes of x that lie in lo .. lo + n - 1 (as unsigned bytes), as a byte mask.
 inline __m128i InRange(__m128i x, unsigned char lo, unsigned char n) {
     const __m128i shifted = _mm_add_epi8(x, _mm_set1_epi8(static_cast<char>(0x80 - lo)));
     return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(0x80 + n)));
 }
 
+// The bytes of x that may begin a character that XML does not allow, as a byte mask: the C0 controls
+// other than TAB, LF and CR, and 0xEF, the lead byte of U+FFFE and U+FFFF (and of other characters,
+// which the caller lets pass).
+inline __m128i Suspects(__m128i x) {
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(0x1F)), x);
+    const __m128i allowed = _mm_or_si128(InRange(x, '\t', 2), _mm_cmpeq_epi8(x, _mm_set1_epi8('\r')));
+    return _mm_or_si128(_mm_andnot_si128(allowed, control),
+                        _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xEF))));
+}
+
+// The first byte from p on that is a, b or c, sixteen bytes at a time. It may read up to 15 bytes
+// beyond the one it returns, within the buffer's padding: the returned byte is at the latest the
+// sentinel, so one of the three must be '<' or be sure to stand before the end. Checked, it stops at
+// a suspect byte (Suspects) too; then, where none of the three is '<', a zero of the padding stops
+// it at the latest: a stop at or beyond the end is the end.
+template <bool Checked = false>
+[[gnu::always_inline]] inline const char* Find(const char* p, char a, char b, char c) {
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    const __m128i vc = _mm_set1_epi8(c);
+    for (;; p += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)), _mm_cmpeq_epi8(x, vc));
+        if constexpr (Checked)
+            hits = _mm_or_si128(hits, Suspects(x));
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)))
+            return p + std::countr_zero(mask);
+    }
+}
+
+[[gnu::always_inline]] inline const char* FindChecked(const char* p, char a, char b, char c) {
+    return Find<true>(p, a, b, c);
+}
+
+// Whether the byte is one that Suspects finds.
+inline bool IsSuspect(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0xEF;
+}
+
 // The first byte from p on that is not a name character, sixteen bytes at a time (reading within the
-// buffer's padding). The scan sentinel stops it.
-inline const char* SkipNameChars(const char* p) {
+// buffer's padding). The scan sentinel stops it. Bytes from 0x80 up count as name characters in the
+// names of a checked document; the parser, which checks the characters beyond ASCII one by one, has
+// them stop the scan (Ascii).
+template <bool Ascii = false> [[gnu::always_inline]] inline const char* SkipNameChars(const char* p) {
     for (;; p += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i letter = InRange(_mm_or_si128(x, _mm_set1_epi8(0x20)), 'a', 26);
         // '-', '.', the digits and ':', but not '/'
         const __m128i punct =
             _mm_andnot_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('/')), InRange(x, '-', ':' - '-' + 1));
-        const __m128i high = _mm_cmplt_epi8(x, _mm_setzero_si128()); // 0x80 and above
-        const __m128i name = _mm_or_si128(_mm_or_si128(letter, punct),
-                                          _mm_or_si128(high, _mm_cmpeq_epi8(x, _mm_set1_epi8('_'))));
+        __m128i name = _mm_or_si128(_mm_or_si128(letter, punct), _mm_cmpeq_epi8(x, _mm_set1_epi8('_')));
+        if constexpr (!Ascii)
+            name = _mm_or_si128(name, _mm_cmplt_epi8(x, _mm_setzero_si128())); // 0x80 and above
         if (const auto stop = ~static_cast<unsigned>(_mm_movemask_epi8(name)) & 0xFFFFu)
             return p + std::countr_zero(stop);
     }
 }
 
-// The first '<', '&' or ']' from p on, sixteen bytes at a time (reading within the buffer's
-// padding); blank is cleared when a byte before it is above 32. The scan sentinel stops it.
+// The first '<', '&', ']' or suspect byte (Suspects) from p on, sixteen bytes at a time (reading
+// within the buffer's padding); blank is cleared when a byte before it is above 32. The scan
+// sentinel stops it.
 inline const char* ScanCharData(const char* p, bool& blank) {
     const __m128i lt = _mm_set1_epi8('<');
     const __m128i amp = _mm_set1_epi8('&');
@@ -111,8 +139,9 @@ inline const char* ScanCharData(const char* p, bool& blank) {
     const __m128i space = _mm_set1_epi8(32);
     for (;; p += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const auto stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(x, lt), _mm_cmpeq_epi8(x, amp)), _mm_cmpeq_epi8(x, bracket))));
+        const auto stop = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, lt), _mm_cmpeq_epi8(x, amp)),
+                                           _mm_or_si128(_mm_cmpeq_epi8(x, bracket), Suspects(x)))));
         const auto above =
             ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, space), x))) & 0xFFFFu;
         if (stop != 0) {
