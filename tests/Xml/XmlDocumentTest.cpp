@@ -436,6 +436,29 @@ TEST(XmlDocument, DeepNestingUpToTheLimit) {
     EXPECT_EQ(doc.Root().Text(), "x");
 }
 
+// UTF-16 is told by its first two bytes: a byte-order mark, or one zero byte beside one that is not.
+TEST(XmlDocument, Utf16IsToldByTheFirstTwoBytes) {
+    using namespace std::string_literals;
+    for (const std::string& bytes :
+         {"\xFF\xFE"s, "\xFE\xFF"s, "\xFF\xFE<\0a\0/\0>\0"s, "\xFE\xFF\0<\0a\0/\0>"s, "<\0a\0/\0>\0"s,
+          "\0<\0a\0/\0>"s, "\r\0\n\0"s, "\0x"s}) {
+        EXPECT_TRUE(xml::IsUtf16Document(bytes)) << testing::PrintToString(bytes);
+        TXmlDocument doc;
+        try {
+            doc.LoadXml(bytes);
+            ADD_FAILURE() << "accepted: " << testing::PrintToString(bytes);
+        } catch (const EXmlEncodingError& e) {
+            EXPECT_EQ(e.Message(),
+                      "The document is in UTF-16; the XML reader reads UTF-8 and single-byte encodings only");
+            EXPECT_STREQ(e.ClassName(), "EXmlEncodingError");
+        }
+        EXPECT_EQ(doc.DocumentElement(), nullptr);
+    }
+    for (const std::string& bytes :
+         {""s, "<"s, "\0"s, "\0\0"s, "<a/>"s, "\xEF\xBB\xBF<a/>"s, "\xFF\xFF"s, "\xFE\xFE"s, "\xFF<a/>"s})
+        EXPECT_FALSE(xml::IsUtf16Document(bytes)) << testing::PrintToString(bytes);
+}
+
 TEST(XmlDocument, BinaryFormIsRefused) {
     TXmlDocument doc;
     try {
@@ -592,6 +615,28 @@ TEST_F(XmlFile, EmptyFileHasNoElement) {
     TXmlDocument doc;
     doc.LoadFromFile(Write("empty.xml", ""));
     EXPECT_EQ(doc.DocumentElement(), nullptr);
+}
+
+TEST_F(XmlFile, Utf16FileIsRefused) {
+    TXmlDocument doc;
+    doc.LoadXml("<a/>");
+    EXPECT_THROW(doc.LoadFromFile(Write("utf16.xml", std::string("\xFF\xFE<\0a\0/\0>\0", 10))),
+                 EXmlEncodingError);
+    EXPECT_EQ(doc.DocumentElement(), nullptr);
+}
+
+// Bytes the caller read with the spare room are taken over as they are, not copied.
+TEST(XmlDocument, LoadBytesKeepsTheBuffer) {
+    rtl::TByteBuffer bytes;
+    bytes.reserve(4 + TXmlDocument::kSpareBytes);
+    const std::string_view xml = "<a/>";
+    bytes.assign(xml.begin(), xml.end());
+    const char* const data = bytes.data();
+    TXmlDocument doc;
+    doc.LoadBytes(std::move(bytes));
+    EXPECT_EQ(doc.Bytes().data(), data);
+    EXPECT_EQ(doc.Bytes(), "<a/>");
+    EXPECT_EQ(doc.DocumentElement()->Name(), "a");
 }
 
 } // namespace
