@@ -56,9 +56,10 @@ const char* Parser::PassSuspect(const char* at) const {
 }
 
 const char* Parser::FindCheckingCharacters(char c, const char* start, std::string_view unterminated) const {
-    const char* q = FindChecked(p_, c, c, c);
+    // '<' too, so that the scan stops at the sentinel at the latest and reads within the padding.
+    const char* q = FindChecked(p_, c, '<', c);
     while (q < end_ && *q != c)
-        q = FindChecked(PassSuspect(q), c, c, c);
+        q = FindChecked(*q == '<' ? q + 1 : PassSuspect(q), c, '<', c);
     if (q >= end_)
         Fail(start, unterminated);
     return q;

@@ -150,7 +150,7 @@ private:
     // character that XML does not allow, else gives the position after the byte.
     const char* PassSuspect(const char* at) const;
     // The first c from p_ on, the characters before it checked; fails at start with `unterminated`
-    // where the end comes first.
+    // where the end comes first. c is not '<'.
     const char* FindCheckingCharacters(char c, const char* start, std::string_view unterminated) const;
     [[noreturn]] void FailChar(const char* at, const TResStringRec& message, std::uint32_t c) const;
     bool Keyword(std::string_view word) {

@@ -82,8 +82,7 @@ inline __m128i Suspects(__m128i x) {
 // The first byte from p on that is a, b or c, sixteen bytes at a time. It may read up to 15 bytes
 // beyond the one it returns, within the buffer's padding: the returned byte is at the latest the
 // sentinel, so one of the three must be '<' or be sure to stand before the end. Checked, it stops at
-// a suspect byte (Suspects) too; then, where none of the three is '<', a zero of the padding stops
-// it at the latest: a stop at or beyond the end is the end.
+// a suspect byte (Suspects) too.
 template <bool Checked = false>
 [[gnu::always_inline]] inline const char* Find(const char* p, char a, char b, char c) {
     const __m128i va = _mm_set1_epi8(a);

@@ -190,6 +190,30 @@ TEST(XmlCharacters, TheFirstForbiddenCharacterOfARunIsReported) {
                   "character U+FFFF is not allowed in XML documents");
 }
 
+// The scans that check characters read sixteen bytes at a time up to the end of the document and
+// its padding, wherever the end falls among their blocks (the sanitizer build sees an overrun).
+TEST(XmlCharacters, UnterminatedAtEveryLength) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"<r><!--", "unterminated comment"},
+        {"<r><?pi ", "unterminated processing instruction"},
+        {"<r><![CDATA[", "unterminated CDATA section"},
+        {"<!DOCTYPE r SYSTEM '", "unterminated 'system literal'"},
+        {"<r a='", "unterminated attribute value"},
+        {"<r>", "unclosed element 'r'"},
+    };
+    for (const auto& [start, detail] : cases)
+        for (std::size_t n = 0; n <= 48; ++n) {
+            const std::string xml = start + std::string(n, 'x');
+            xml::TXmlDocument doc;
+            try {
+                doc.LoadXml(xml);
+                ADD_FAILURE() << "accepted: " << xml;
+            } catch (const EXmlSyntaxError& e) {
+                EXPECT_NE(e.Message().find(detail), std::string::npos) << xml << ": " << e.Message();
+            }
+        }
+}
+
 // ---- Character references ----
 
 class ReferencesToWhatIsNoCharacter : public testing::TestWithParam<const char*> {};
