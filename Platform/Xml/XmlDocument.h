@@ -7,6 +7,7 @@
 
 #include "RtlStrings.h"
 #include "Streams.h"
+#include "XmlEncodingError.h"
 #include "XmlSyntaxError.h"
 
 #include <cstdint>
@@ -31,6 +32,11 @@ struct TXmlAttrView {
 // An attribute value as IntAttr converts it: a 32-bit signed integer (rtl::StrToInt); a value that
 // is not an integer raises EConvertError "'%s' is not a valid integer value".
 std::int32_t IntValue(std::string_view value);
+
+// Whether a document's first bytes are those of UTF-16 text: a byte-order mark (FF FE or FE FF), or
+// two bytes of which one is zero, as the first character of a document in UTF-16 without a mark
+// gives them. An empty document, and one of a single byte, is not.
+bool IsUtf16Document(std::string_view bytes);
 
 namespace detail {
 class Parser;
@@ -142,11 +148,16 @@ public:
     TXmlDocument& operator=(const TXmlDocument&) = delete;
 
     // Reads a file, opened for reading with writing by others denied. Raises the stream's errors
-    // when the file cannot be read and EXmlSyntaxError, naming line and column, when it is not
-    // well-formed. A failed load leaves the document empty.
+    // when the file cannot be read, EXmlEncodingError when it is in UTF-16 (IsUtf16Document) and
+    // EXmlSyntaxError, naming line and column, when it is not well-formed. A failed load leaves the
+    // document empty.
     void LoadFromFile(const AnsiString& fileName);
     // The same for a document in memory.
     void LoadXml(std::string_view bytes);
+    // The same for bytes that the caller has read, which the document takes over: read with
+    // kSpareBytes of spare capacity (rtl::ReadWholeFile(name, kSpareBytes)), they are not copied.
+    void LoadBytes(rtl::TByteBuffer bytes);
+    static constexpr std::size_t kSpareBytes = 16;
 
     // The document's bytes as read, empty when nothing is loaded. They are followed by at least 15
     // more readable bytes: sixteen bytes may be read from any byte of a view that lies in them.
@@ -162,7 +173,6 @@ public:
 
 private:
     struct Tree;
-    void Load(rtl::TByteBuffer buffer);
     std::unique_ptr<Tree> tree_;
 };
 

@@ -264,7 +264,12 @@ void TsxLangFileReader::RequireFile(const AnsiString& FileName) {
 }
 
 TsxLangFileReader::TsxLangFileReader(const AnsiString& FileName) : fileName_(FileName) {
-    document_.LoadFromFile(FileName);
+    rtl::TByteBuffer bytes = rtl::ReadWholeFile(FileName, xml::TXmlDocument::kSpareBytes);
+    // A file that a translator's editor saved as "Unicode": said in words a translator knows, where
+    // the XML reader could only refuse its encoding.
+    if (xml::IsUtf16Document({bytes.data(), bytes.size()}))
+        throw EsxLangFileError(SLangFileUtf16, {FileName});
+    document_.LoadBytes(std::move(bytes));
     bytes_ = document_.Bytes();
     const xml::TXmlElement* root = document_.DocumentElement();
     if (root == nullptr)

@@ -21,8 +21,9 @@
 #include <string>
 #include <string_view>
 
-// The two load errors of a language file: "file not found" (64978) and "damaged or not a language
-// file" (64979), each naming the path as the caller gave it.
+// The load errors of a language file: "file not found" (64978), "damaged or not a language file"
+// (64979) and "saved in UTF-16, language files must be UTF-8" (64981), each naming the path as the
+// caller gave it.
 QRL_EXCEPTION_CLASS(EsxLangFileError, Exception);
 
 // %-escape decoding: "%%" is one "%", "%" and two hexadecimal digits is the byte they give; a
@@ -94,10 +95,11 @@ public:
     // Raises the file-not-found error when no file exists at FileName.
     static void RequireFile(const AnsiString& FileName);
 
-    // Reads the document and checks its header, in this order: XML syntax (the reader's error), a
-    // root element, its Info child, the attributes Lang_ID, Lang_Name, Lang_Ext, Version (a
-    // non-integer value raises the conversion error), Lang_Name's UTF-8 decoding, then Lang_ID not 0,
-    // Lang_Name and Lang_Ext not empty, Version 1. A failed rule raises the damaged-file error.
+    // Reads the document and checks its header, in this order: the first bytes (a file in UTF-16
+    // raises the UTF-16 error before the XML reader sees it), XML syntax (the reader's error), a root
+    // element, its Info child, the attributes Lang_ID, Lang_Name, Lang_Ext, Version (a non-integer
+    // value raises the conversion error), Lang_Name's UTF-8 decoding, then Lang_ID not 0, Lang_Name
+    // and Lang_Ext not empty, Version 1. A failed rule raises the damaged-file error.
     explicit TsxLangFileReader(const AnsiString& FileName);
 
     const TsxLangFileHeader& Header() const { return header_; }

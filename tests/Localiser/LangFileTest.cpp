@@ -229,7 +229,7 @@ std::string Doc(const std::string& body) {
     return "<Language>" + std::string(kInfo) + body + "</Language>";
 }
 
-enum class Outcome { Loads, Damaged, ConvertError, SyntaxError };
+enum class Outcome { Loads, Damaged, Utf16, ConvertError, SyntaxError };
 
 struct HeaderCase {
     const char* name;
@@ -246,9 +246,12 @@ TEST_P(HeaderCases, AcceptOrRefuseInTheOrderOfTheRules) {
         TsxLangFileReader reader(path);
         EXPECT_EQ(c.outcome, Outcome::Loads);
     } catch (const EsxLangFileError& e) {
-        EXPECT_EQ(c.outcome, Outcome::Damaged);
+        EXPECT_TRUE(c.outcome == Outcome::Damaged || c.outcome == Outcome::Utf16);
         EXPECT_EQ(rtl::AnsiToWide(e.Message()),
-                  u"Файл \"" + rtl::AnsiToWide(path) + u"\" поврежден или не является файлом перевода");
+                  u"Файл \"" + rtl::AnsiToWide(path) +
+                      (c.outcome == Outcome::Utf16
+                           ? u"\" сохранен в кодировке UTF-16; файлы перевода должны быть в кодировке UTF-8"
+                           : u"\" поврежден или не является файлом перевода"));
     } catch (const EConvertError&) {
         EXPECT_EQ(c.outcome, Outcome::ConvertError);
     } catch (const EXmlSyntaxError&) {
@@ -259,6 +262,17 @@ TEST_P(HeaderCases, AcceptOrRefuseInTheOrderOfTheRules) {
 std::string WithInfo(const std::string& attributes) {
     return "<L><Info " + attributes + "/></L>";
 }
+
+// ASCII text as a Windows editor saves it as "Unicode": UTF-16, little-endian unless big, with a
+// byte-order mark or without.
+std::string Utf16(std::string_view ascii, bool big, bool mark) {
+    std::string bytes = mark ? (big ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (const char c : ascii)
+        bytes.append(big ? std::string{'\0', c} : std::string{c, '\0'});
+    return bytes;
+}
+
+const std::string kGoodHeader = WithInfo(R"(Lang_ID="1033" Lang_Name="English" Lang_Ext="ENU")");
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HeaderCases,
@@ -305,7 +319,19 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"ConversionBeatsBadVersion", WithInfo(R"(Lang_ID="x" Version="2")"),
                    Outcome::ConvertError},
         HeaderCase{"NotWellFormed", "<L><Info Lang_ID=\"1\" Lang_Name=\"x\" Lang_Ext=\"X\"></L>",
-                   Outcome::SyntaxError}),
+                   Outcome::SyntaxError},
+        HeaderCase{"ControlCharacterInTheHeader",
+                   WithInfo("Lang_ID=\"1033\" Lang_Name=\"Eng\x01lish\" Lang_Ext=\"ENU\""),
+                   Outcome::SyntaxError},
+        // the first bytes are looked at before the XML reader runs: UTF-16 whatever follows them
+        HeaderCase{"Utf16LittleEndianWithMark", Utf16(kGoodHeader, false, true), Outcome::Utf16},
+        HeaderCase{"Utf16BigEndianWithMark", Utf16(kGoodHeader, true, true), Outcome::Utf16},
+        HeaderCase{"Utf16LittleEndianWithoutMark", Utf16(kGoodHeader, false, false), Outcome::Utf16},
+        HeaderCase{"Utf16BigEndianWithoutMark", Utf16(kGoodHeader, true, false), Outcome::Utf16},
+        HeaderCase{"Utf16MarkOnly", "\xFF\xFE", Outcome::Utf16},
+        HeaderCase{"Utf16BlankLineFirst", Utf16("\r\n" + kGoodHeader, false, false), Outcome::Utf16},
+        HeaderCase{"Utf8MarkThenHeader", "\xEF\xBB\xBF" + kGoodHeader, Outcome::Loads},
+        HeaderCase{"OneByte", "x", Outcome::Damaged}),
     [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LangFileTest, HeaderIsHeldAsRead) {

@@ -174,7 +174,7 @@ TEST_F(RedirectionTest, ALongCompiledStringComesOutWholeEitherWay) {
 }
 
 // The program's string table holds the tables of every layer that it links, each string at its
-// identifier; the localiser's two load errors at the identifiers that language files translate.
+// identifier; the localiser's load errors at the identifiers that language files translate.
 TEST(ProgramStringTable, HoldsTheStringsOfEveryLinkedLayer) {
     const struct {
         const TResStringRec* rec;
@@ -182,6 +182,8 @@ TEST(ProgramStringTable, HoldsTheStringsOfEveryLinkedLayer) {
         const char16_t* text;
     } cases[] = {{&SFileNotFound, 64978, u"Файл \"%s\" не найден"},
                  {&SInvalidLangFile, 64979, u"Файл \"%s\" поврежден или не является файлом перевода"},
+                 {&SLangFileUtf16, 64981,
+                  u"Файл \"%s\" сохранен в кодировке UTF-16; файлы перевода должны быть в кодировке UTF-8"},
                  {&SInvalidPropertyPath, 65202, u"Invalid property name"},
                  {&SXmlBinaryForm, 65213, u"The binary form of XML documents is not supported"},
                  {&SListIndexError, 65200, u"List index out of bounds (%d)"}};

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"SpaceKeptAroundText", "<a> x </a>", " x "}, TextCase{"EmptyElement", "<a/>", ""},
         TextCase{"EmptyPair", "<a></a>", ""}, TextCase{"EmptyChildAddsNothing", "<a>x<b/>y</a>", "x y"},
         TextCase{"NestedChildren", "<a><b>1<c>2</c></b><d>3</d></a>", "1 2 3"},
-        TextCase{"ControlBytesCountAsBlank", "<a>\x01\x1f <b>y</b>\t\r\n</a>", "y"},
+        TextCase{"WhiteSpaceIsBlank", "<a>\t\r\n <b>y</b>\t\r\n</a>", "y"},
         TextCase{"LineBreaksKeptAsTheyStand", "<a>one\r\ntwo</a>", "one\r\ntwo"},
         TextCase{"PredefinedEntities", "<a>&lt;&gt;&amp;&apos;&quot;</a>", "<>&'\""},
         TextCase{"ReferenceJoinsItsRun", "<a>x&amp;y</a>", "x&y"},
@@ -82,7 +82,6 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"SingleBracketsInText", "<a>]] ]>a]</a>", "]] ]>a]"},
         TextCase{"Utf8BytesUntouched", "<a>\xD0\xA2\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82</a>",
                  "\xD0\xA2\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82"},
-        TextCase{"NulByteIsData", std::string("<a>x\0y</a>", 10), std::string("x\0y", 3)},
         TextCase{"GreaterThanInText", "<a>a > b</a>", "a > b"},
         TextCase{"TagsInsideAttributeValues", "<a x='>'>1<b y=\"/>\">2</b>3</a>", "1 2 3"},
         TextCase{"EmptyChildWithAttributes", "<a>1<b y='/'/>2</a>", "1 2"},
@@ -322,10 +321,15 @@ TEST(XmlTree, RunsOfSiblingsWithOneName) {
 
 // Names of every kind of name character, shorter and longer than the sixteen bytes the reader scans at
 // a time, as element and attribute names, closed by matching end tags, in both kinds of tree; among
-// siblings whose names differ from them only in the first or the last byte.
+// siblings whose names differ from them only in the first or the last character (in its last byte,
+// so that a name in UTF-8 stays well-formed).
 TEST(XmlTree, NamesOfEveryKindAndLength) {
     const auto changed = [](std::string name, std::size_t at) {
-        name[at] = name[at] == 'Q' ? 'R' : 'Q';
+        if (static_cast<unsigned char>(name[at]) >= 0xC0)
+            ++at;
+        name[at] = static_cast<unsigned char>(name[at]) >= 0x80 ? static_cast<char>(name[at] ^ 1)
+                   : name[at] == 'Q'                            ? 'R'
+                                                                : 'Q';
         return name;
     };
     for (const std::string& name : std::vector<std::string>{
@@ -430,6 +434,29 @@ TEST(XmlDocument, DeepNestingUpToTheLimit) {
         xml += "</e>";
     const Loaded doc(xml);
     EXPECT_EQ(doc.Root().Text(), "x");
+}
+
+// UTF-16 is told by its first two bytes: a byte-order mark, or one zero byte beside one that is not.
+TEST(XmlDocument, Utf16IsToldByTheFirstTwoBytes) {
+    using namespace std::string_literals;
+    for (const std::string& bytes :
+         {"\xFF\xFE"s, "\xFE\xFF"s, "\xFF\xFE<\0a\0/\0>\0"s, "\xFE\xFF\0<\0a\0/\0>"s, "<\0a\0/\0>\0"s,
+          "\0<\0a\0/\0>"s, "\r\0\n\0"s, "\0x"s}) {
+        EXPECT_TRUE(xml::IsUtf16Document(bytes)) << testing::PrintToString(bytes);
+        TXmlDocument doc;
+        try {
+            doc.LoadXml(bytes);
+            ADD_FAILURE() << "accepted: " << testing::PrintToString(bytes);
+        } catch (const EXmlEncodingError& e) {
+            EXPECT_EQ(e.Message(),
+                      "The document is in UTF-16; the XML reader reads UTF-8 and single-byte encodings only");
+            EXPECT_STREQ(e.ClassName(), "EXmlEncodingError");
+        }
+        EXPECT_EQ(doc.DocumentElement(), nullptr);
+    }
+    for (const std::string& bytes :
+         {""s, "<"s, "\0"s, "\0\0"s, "<a/>"s, "\xEF\xBB\xBF<a/>"s, "\xFF\xFF"s, "\xFE\xFE"s, "\xFF<a/>"s})
+        EXPECT_FALSE(xml::IsUtf16Document(bytes)) << testing::PrintToString(bytes);
 }
 
 TEST(XmlDocument, BinaryFormIsRefused) {
@@ -588,6 +615,28 @@ TEST_F(XmlFile, EmptyFileHasNoElement) {
     TXmlDocument doc;
     doc.LoadFromFile(Write("empty.xml", ""));
     EXPECT_EQ(doc.DocumentElement(), nullptr);
+}
+
+TEST_F(XmlFile, Utf16FileIsRefused) {
+    TXmlDocument doc;
+    doc.LoadXml("<a/>");
+    EXPECT_THROW(doc.LoadFromFile(Write("utf16.xml", std::string("\xFF\xFE<\0a\0/\0>\0", 10))),
+                 EXmlEncodingError);
+    EXPECT_EQ(doc.DocumentElement(), nullptr);
+}
+
+// Bytes the caller read with the spare room are taken over as they are, not copied.
+TEST(XmlDocument, LoadBytesKeepsTheBuffer) {
+    rtl::TByteBuffer bytes;
+    bytes.reserve(4 + TXmlDocument::kSpareBytes);
+    const std::string_view xml = "<a/>";
+    bytes.assign(xml.begin(), xml.end());
+    const char* const data = bytes.data();
+    TXmlDocument doc;
+    doc.LoadBytes(std::move(bytes));
+    EXPECT_EQ(doc.Bytes().data(), data);
+    EXPECT_EQ(doc.Bytes(), "<a/>");
+    EXPECT_EQ(doc.DocumentElement()->Name(), "a");
 }
 
 } // namespace
