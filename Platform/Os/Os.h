@@ -19,17 +19,18 @@ using ModuleHandle = void*;
 
 // ---- Code pages ----------------------------------------------------------------------------------
 
-// The ANSI code page of the process (1251, 1252, ...).
+// The ANSI code page of the process (1251, 1252, 65001 for UTF-8, ...).
 unsigned AnsiCodePage();
 
 // Makes codePage the process's ANSI code page for every conversion below and for AnsiCodePage;
 // returns false, changing nothing, for a code page this build cannot convert (Windows: one that
-// the system does not have; natively: any but 1251 and 1252). Without a call the system's (on
+// the system does not have; natively: any but 1251, 1252 and 65001, UTF-8). Without a call the system's (on
 // Windows GetACP; natively from LC_ALL, LC_CTYPE or LANG) is used.
 bool SetAnsiCodePage(unsigned codePage);
 
 // 8-bit text in the ANSI code page to UTF-16, and back. Characters that the code page lacks become
-// its default character ("?"); no best-fit substitution.
+// its default character ("?"); no best-fit substitution. In UTF-8 (65001) every character converts;
+// ill-formed bytes and unpaired surrogates become U+FFFD.
 std::u16string AnsiToWide(std::string_view text);
 std::string WideToAnsi(std::u16string_view text);
 // The same into out, whose capacity is kept: converting one text after another allocates only when

@@ -2,6 +2,7 @@
 #include "CodePageTables.h"
 #include "InProcModule.h"
 #include "Os.h"
+#include "Utf8CodePage.h"
 
 #include <algorithm>
 #include <array>
@@ -40,6 +41,8 @@ unsigned CodePageFromEnvironment() {
     return 1252;
 }
 
+constexpr unsigned kUtf8 = 65001;
+
 unsigned& CurrentCodePage() {
     static unsigned codePage = CodePageFromEnvironment();
     return codePage;
@@ -51,33 +54,10 @@ const char16_t* HighHalf() {
 
 thread_local std::uint32_t lastError = 0;
 
-// The UTF-16 form of a UTF-8 text (the resource-string table and the locale table are valid UTF-8).
-std::u16string Utf8ToUtf16(const char* s) {
-    std::u16string out;
-    const auto* p = reinterpret_cast<const unsigned char*>(s);
-    while (*p != 0) {
-        char32_t c = *p;
-        int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-        if (extra > 0)
-            c &= 0x3F >> extra;
-        ++p;
-        for (int i = 0; i < extra && *p != 0; ++i, ++p)
-            c = (c << 6) | (*p & 0x3F);
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 bool SetAnsiCodePage(unsigned codePage) {
-    if (codePage != 1251 && codePage != 1252)
+    if (codePage != 1251 && codePage != 1252 && codePage != kUtf8)
         return false;
     CurrentCodePage() = codePage;
     return true;
@@ -88,6 +68,8 @@ unsigned AnsiCodePage() {
 }
 
 std::u16string AnsiToWide(std::string_view text) {
+    if (CurrentCodePage() == kUtf8)
+        return utf8::ToWide(text);
     const char16_t* high = HighHalf();
     std::u16string out(text.size(), u'\0');
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -98,6 +80,10 @@ std::u16string AnsiToWide(std::string_view text) {
 }
 
 void WideToAnsi(std::u16string_view text, std::string& out) {
+    if (CurrentCodePage() == kUtf8) {
+        utf8::FromWide(text, out);
+        return;
+    }
     // The byte of each UTF-16 code unit: itself below 128, the code page's byte for the high half,
     // "?" where the code page lacks the character, so that converting is one look-up a unit. And the
     // run of the high half that maps to consecutive units up to byte FF (the Cyrillic letters of
@@ -178,7 +164,7 @@ std::u16string LoadStringWide(ModuleHandle module, unsigned id) {
     const auto* m = static_cast<const InProcModule*>(module);
     for (std::size_t i = 0; i < m->StringCount; ++i)
         if (m->Strings[i].Id == id)
-            return Utf8ToUtf16(m->Strings[i].Utf8);
+            return utf8::ToWide(m->Strings[i].Utf8);
     return {};
 }
 
@@ -205,7 +191,7 @@ const InProcStringBlocks& StringBlocks(InProcModule& m) {
         return *m.Blocks;
     std::map<unsigned, std::array<std::u16string, 16>> entries;
     for (std::size_t i = 0; i < m.StringCount; ++i)
-        entries[m.Strings[i].Id / 16 + 1][m.Strings[i].Id % 16] = Utf8ToUtf16(m.Strings[i].Utf8);
+        entries[m.Strings[i].Id / 16 + 1][m.Strings[i].Id % 16] = utf8::ToWide(m.Strings[i].Utf8);
     auto* blocks = new InProcStringBlocks;
     for (const auto& [number, texts] : entries) {
         std::string& bytes = blocks->Bytes[number];
@@ -487,7 +473,7 @@ std::string GetLocaleText(std::uint32_t langId, int item) {
         const char* text = item == LocaleLanguage ? locale.Language
                            : item == LocaleName   ? locale.Name
                                                   : locale.AbbrevLanguage;
-        return WideToAnsi(Utf8ToUtf16(text));
+        return WideToAnsi(utf8::ToWide(text));
     }
     lastError = ENOENT;
     return {};

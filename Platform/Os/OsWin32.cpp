@@ -49,10 +49,11 @@ void WideToAnsi(std::u16string_view text, std::string& out) {
         return;
     auto* src = reinterpret_cast<LPCWSTR>(text.data());
     int len = static_cast<int>(text.size());
-    int n =
-        WideCharToMultiByte(ChosenCodePage(), WC_NO_BEST_FIT_CHARS, src, len, nullptr, 0, nullptr, nullptr);
+    // Windows refuses the best-fit flag for UTF-8, which has no best fit to leave out.
+    const DWORD flags = AnsiCodePage() == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    int n = WideCharToMultiByte(ChosenCodePage(), flags, src, len, nullptr, 0, nullptr, nullptr);
     out.resize(static_cast<std::size_t>(n));
-    WideCharToMultiByte(ChosenCodePage(), WC_NO_BEST_FIT_CHARS, src, len, out.data(), n, nullptr, nullptr);
+    WideCharToMultiByte(ChosenCodePage(), flags, src, len, out.data(), n, nullptr, nullptr);
 }
 
 std::string WideToAnsi(std::u16string_view text) {

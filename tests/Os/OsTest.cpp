@@ -174,6 +174,10 @@ TEST(SetAnsiCodePage, ChangesEveryConversionAndRefusesWhatTheBuildCannotConvert)
         EXPECT_FALSE(os::SetAnsiCodePage(refused)) << refused;
         EXPECT_EQ(os::AnsiCodePage(), 1251u) << refused;
     }
+    ASSERT_TRUE(os::SetAnsiCodePage(65001));
+    EXPECT_EQ(os::AnsiCodePage(), 65001u);
+    EXPECT_EQ(os::WideToAnsi(u"\u042F\u00C0"), "\xD0\xAF\xC3\x80");
+    EXPECT_EQ(os::AnsiToWide("\xD0\xAF\xDF"), u"\u042F\uFFFD");
     ASSERT_TRUE(os::SetAnsiCodePage(1252));
     EXPECT_EQ(os::WideToAnsi(u"\u042F\u00C0"), "?\xC0");
     EXPECT_EQ(os::AnsiToWide("\xDF"), u"\u00DF");
