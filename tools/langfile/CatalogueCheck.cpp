@@ -1,7 +1,7 @@
 #include "CatalogueCheck.h"
 
 #include "ElementContent.h"
-#include "FormatSpecifiers.h"
+#include "FormatPlaceholders.h"
 #include "TextFaults.h"
 #include "TextOutput.h"
 #include "XmlDocument.h"
@@ -262,7 +262,7 @@ private:
                            std::string_view translation) {
         const TFilePosition at = entry.Position;
         if (entry.Section == TEntrySection::Strings)
-            for (TSpecifierFinding& finding : CompareFormatSpecifiers(source, translation))
+            for (TPlaceholderFinding& finding : CompareFormatPlaceholders(source, translation))
                 Report(at, finding.Severity, key, std::move(finding.Message));
         const auto ends = [&](bool sourceHas, bool translationHas, std::string_view where) {
             if (sourceHas != translationHas)

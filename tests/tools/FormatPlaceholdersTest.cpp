@@ -1,5 +1,5 @@
 // The format specifiers as the program's formatter reads them, and a translation's against its source's.
-#include "FormatSpecifiers.h"
+#include "FormatPlaceholders.h"
 
 #include "Format.h"
 
@@ -9,12 +9,12 @@
 
 namespace {
 
-std::string Kinds(const TFormatSpecifiers& specifiers) {
+std::string Kinds(const TFormatPlaceholders& specifiers) {
     std::string out;
-    for (const TFormatSpecifier& s : specifiers.Specifiers)
-        out += (s.Kind == TSpecifierKind::Text      ? "s"
-                : s.Kind == TSpecifierKind::Integer ? "d"
-                                                    : "?") +
+    for (const TFormatPlaceholder& s : specifiers.Placeholders)
+        out += (s.Kind == TPlaceholderKind::Text      ? "s"
+                : s.Kind == TPlaceholderKind::Integer ? "d"
+                                                      : "?") +
                s.Spelling + " ";
     return out;
 }
@@ -25,15 +25,15 @@ struct ReadCase {
     bool percent;
 };
 
-class ReadSpecifiers : public ::testing::TestWithParam<ReadCase> {};
+class ReadPlaceholders : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReadSpecifiers, FindsWhatTheFormatterReads) {
-    const TFormatSpecifiers read = ReadFormatSpecifiers(GetParam().text);
+TEST_P(ReadPlaceholders, FindsWhatTheFormatterReads) {
+    const TFormatPlaceholders read = ReadFormatPlaceholders(GetParam().text);
     EXPECT_EQ(Kinds(read), GetParam().kinds) << GetParam().text;
     EXPECT_EQ(read.HasPercent, GetParam().percent) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReadSpecifiers,
+INSTANTIATE_TEST_SUITE_P(Table, ReadPlaceholders,
                          ::testing::Values(ReadCase{"no specifier", "", false}, ReadCase{"%s", "s%s ", true},
                                            ReadCase{"a %d b %s", "d%d s%s ", true},
                                            ReadCase{"100%%", "", true}, ReadCase{"%%s", "", true},
@@ -44,12 +44,12 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadSpecifiers,
 
 // What the reading says of a text matches what formatting it does: a text whose specifiers are all
 // known formats with arguments of their kinds, one with an unknown specifier raises.
-TEST(ReadSpecifiers, AgreesWithTheFormatter) {
+TEST(ReadPlaceholders, AgreesWithTheFormatter) {
     for (const char* text : {"%s and %d", "100%%", "%%s", "50%", "%x", "%5d", "plain", "%"}) {
-        const TFormatSpecifiers read = ReadFormatSpecifiers(text);
+        const TFormatPlaceholders read = ReadFormatPlaceholders(text);
         std::vector<rtl::FormatArg> args;
-        for (const TFormatSpecifier& s : read.Specifiers)
-            args.push_back(s.Kind == TSpecifierKind::Integer ? rtl::FormatArg(1) : rtl::FormatArg("x"));
+        for (const TFormatPlaceholder& s : read.Placeholders)
+            args.push_back(s.Kind == TPlaceholderKind::Integer ? rtl::FormatArg(1) : rtl::FormatArg("x"));
         // At most two specifiers in these texts.
         const auto format = [&] {
             if (args.empty())
@@ -74,15 +74,15 @@ struct CompareCase {
 
 std::string Findings(std::string_view source, std::string_view translation) {
     std::string out;
-    for (const TSpecifierFinding& f : CompareFormatSpecifiers(source, translation))
+    for (const TPlaceholderFinding& f : CompareFormatPlaceholders(source, translation))
         out += std::string(out.empty() ? "" : "|") + (f.Severity == TSeverity::Error ? "E: " : "W: ") +
                f.Message;
     return out;
 }
 
-class CompareSpecifiers : public ::testing::TestWithParam<CompareCase> {};
+class ComparePlaceholders : public ::testing::TestWithParam<CompareCase> {};
 
-TEST_P(CompareSpecifiers, ErrsWhereFormattingRaisesAndWarnsOfDroppedArguments) {
+TEST_P(ComparePlaceholders, ErrsWhereFormattingRaisesAndWarnsOfDroppedArguments) {
     const std::string found = Findings(GetParam().source, GetParam().translation);
     const std::string expected = GetParam().expected;
     if (expected.empty()) {
@@ -104,7 +104,7 @@ TEST_P(CompareSpecifiers, ErrsWhereFormattingRaisesAndWarnsOfDroppedArguments) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, CompareSpecifiers,
+    Table, ComparePlaceholders,
     ::testing::Values(
         CompareCase{"Файл \"%s\" не найден", "File \"%s\" not found", ""},
         CompareCase{"%s: %d", "%s - %d", ""}, CompareCase{"100%% %s", "%s at 100%%", ""},

@@ -1,11 +1,11 @@
-#include "FormatSpecifiers.h"
+#include "FormatPlaceholders.h"
 
 #include <algorithm>
 #include <cstdio>
 
-bool TFormatSpecifiers::AllKnown() const {
-    return std::none_of(Specifiers.begin(), Specifiers.end(),
-                        [](const TFormatSpecifier& s) { return s.Kind == TSpecifierKind::Unknown; });
+bool TFormatPlaceholders::AllKnown() const {
+    return std::none_of(Placeholders.begin(), Placeholders.end(),
+                        [](const TFormatPlaceholder& s) { return s.Kind == TPlaceholderKind::Unknown; });
 }
 
 namespace {
@@ -22,20 +22,20 @@ std::string Spelling(char c) {
 
 } // namespace
 
-TFormatSpecifiers ReadFormatSpecifiers(std::string_view text) {
-    TFormatSpecifiers result;
+TFormatPlaceholders ReadFormatPlaceholders(std::string_view text) {
+    TFormatPlaceholders result;
     for (std::size_t i = text.find('%'); i != std::string_view::npos; i = text.find('%', i)) {
         result.HasPercent = true;
         if (i + 1 == text.size()) {
-            result.Specifiers.push_back({TSpecifierKind::Unknown, "%"});
+            result.Placeholders.push_back({TPlaceholderKind::Unknown, "%"});
             break;
         }
         const char c = text[i + 1];
         if (c != '%') {
-            const TSpecifierKind kind = c == 's'   ? TSpecifierKind::Text
-                                        : c == 'd' ? TSpecifierKind::Integer
-                                                   : TSpecifierKind::Unknown;
-            result.Specifiers.push_back({kind, Spelling(c)});
+            const TPlaceholderKind kind = c == 's'   ? TPlaceholderKind::Text
+                                          : c == 'd' ? TPlaceholderKind::Integer
+                                                     : TPlaceholderKind::Unknown;
+            result.Placeholders.push_back({kind, Spelling(c)});
         }
         i += 2;
     }
@@ -44,23 +44,23 @@ TFormatSpecifiers ReadFormatSpecifiers(std::string_view text) {
 
 namespace {
 
-std::vector<TFormatSpecifier> Known(const TFormatSpecifiers& all) {
-    std::vector<TFormatSpecifier> known;
-    std::copy_if(all.Specifiers.begin(), all.Specifiers.end(), std::back_inserter(known),
-                 [](const TFormatSpecifier& s) { return s.Kind != TSpecifierKind::Unknown; });
+std::vector<TFormatPlaceholder> Known(const TFormatPlaceholders& all) {
+    std::vector<TFormatPlaceholder> known;
+    std::copy_if(all.Placeholders.begin(), all.Placeholders.end(), std::back_inserter(known),
+                 [](const TFormatPlaceholder& s) { return s.Kind != TPlaceholderKind::Unknown; });
     return known;
 }
 
-std::string Quoted(const std::vector<TFormatSpecifier>& specifiers) {
+std::string Quoted(const std::vector<TFormatPlaceholder>& specifiers) {
     std::string out;
-    for (const TFormatSpecifier& s : specifiers)
+    for (const TFormatPlaceholder& s : specifiers)
         out += (out.empty() ? "'" : ", '") + s.Spelling + "'";
     return out;
 }
 
-std::string Spellings(const std::vector<TFormatSpecifier>& specifiers) {
+std::string Spellings(const std::vector<TFormatPlaceholder>& specifiers) {
     std::string out;
-    for (const TFormatSpecifier& s : specifiers)
+    for (const TFormatPlaceholder& s : specifiers)
         out += (out.empty() ? "" : " ") + s.Spelling;
     return out.empty() ? "none" : out;
 }
@@ -71,29 +71,30 @@ std::string Count(std::size_t n) {
 
 } // namespace
 
-std::vector<TSpecifierFinding> CompareFormatSpecifiers(std::string_view source,
-                                                       std::string_view translation) {
-    const TFormatSpecifiers from = ReadFormatSpecifiers(source);
-    const TFormatSpecifiers to = ReadFormatSpecifiers(translation);
-    std::vector<TSpecifierFinding> findings;
+std::vector<TPlaceholderFinding> CompareFormatPlaceholders(std::string_view source,
+                                                           std::string_view translation) {
+    const TFormatPlaceholders from = ReadFormatPlaceholders(source);
+    const TFormatPlaceholders to = ReadFormatPlaceholders(translation);
+    std::vector<TPlaceholderFinding> findings;
     if (!from.HasPercent) {
         if (to.HasPercent)
-            findings.push_back({TSeverity::Warning,
-                                "the source has no '%', the translation has " +
-                                    (to.Specifiers.empty() ? std::string("'%%'") : Quoted(to.Specifiers)) +
-                                    ": if the program formats this text, a specifier raises and '%%' "
-                                    "gives '%'; if it does not, they show as written"});
+            findings.push_back(
+                {TSeverity::Warning,
+                 "the source has no '%', the translation has " +
+                     (to.Placeholders.empty() ? std::string("'%%'") : Quoted(to.Placeholders)) +
+                     ": if the program formats this text, a specifier raises and '%%' "
+                     "gives '%'; if it does not, they show as written"});
         return findings;
     }
     if (!from.AllKnown())
         return findings;
-    for (const TFormatSpecifier& s : to.Specifiers)
-        if (s.Kind == TSpecifierKind::Unknown)
+    for (const TFormatPlaceholder& s : to.Placeholders)
+        if (s.Kind == TPlaceholderKind::Unknown)
             findings.push_back(
                 {TSeverity::Error,
                  "'" + s.Spelling + "' is no specifier of the program's (%s, %d, %%): formatting raises"});
-    const std::vector<TFormatSpecifier> want = Known(from);
-    const std::vector<TFormatSpecifier> have = Known(to);
+    const std::vector<TFormatPlaceholder> want = Known(from);
+    const std::vector<TFormatPlaceholder> have = Known(to);
     const std::size_t common = std::min(want.size(), have.size());
     for (std::size_t i = 0; i < common; ++i)
         if (want[i].Kind != have[i].Kind) {

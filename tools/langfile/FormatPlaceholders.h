@@ -11,23 +11,23 @@
 
 // "%s" takes a text, "%d" an integer; anything else after a "%" (or a "%" at the end) makes the
 // formatter raise. "%%" is a percent sign and no specifier.
-enum class TSpecifierKind { Text, Integer, Unknown };
+enum class TPlaceholderKind { Text, Integer, Unknown };
 
-struct TFormatSpecifier {
-    TSpecifierKind Kind = TSpecifierKind::Unknown;
+struct TFormatPlaceholder {
+    TPlaceholderKind Kind = TPlaceholderKind::Unknown;
     // "%s", "%x", "%" at the end; a byte after the "%" that is no printable ASCII as "\xHH".
     std::string Spelling;
 };
 
-struct TFormatSpecifiers {
-    std::vector<TFormatSpecifier> Specifiers; // in text order, "%%" left out
-    bool HasPercent = false;                  // any "%" at all, "%%" included
+struct TFormatPlaceholders {
+    std::vector<TFormatPlaceholder> Placeholders; // in text order, "%%" left out
+    bool HasPercent = false;                      // any "%" at all, "%%" included
     bool AllKnown() const;
 };
 
-TFormatSpecifiers ReadFormatSpecifiers(std::string_view text);
+TFormatPlaceholders ReadFormatPlaceholders(std::string_view text);
 
-struct TSpecifierFinding {
+struct TPlaceholderFinding {
     TSeverity Severity;
     std::string Message;
 };
@@ -37,4 +37,5 @@ struct TSpecifierFinding {
 // message the program formats: a specifier that raises there is an error, a dropped argument a
 // warning. A source without any "%" may be formatted or not, so a translation's "%" is only a
 // warning; a source with an unknown specifier is not formatted at all and gives no finding.
-std::vector<TSpecifierFinding> CompareFormatSpecifiers(std::string_view source, std::string_view translation);
+std::vector<TPlaceholderFinding> CompareFormatPlaceholders(std::string_view source,
+                                                           std::string_view translation);
