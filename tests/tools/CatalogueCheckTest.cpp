@@ -281,14 +281,18 @@ std::vector<TSourceRecord> Templates() {
 
 TEST(Templates, KeysTheProgramDoesNotHave) {
     const std::vector<TSourceRecord> templates = Templates();
-    ExpectFindings(Check(GoodHeader(),
-                         {String("64990", "Quorlin"), String("12345", "gone"), String("12346", ""),
-                          Property(" TMainForm", "languagesbtn.caption ", "Language"),
-                          Property("TOtherForm", "Caption", "x"), Property("TMAINFORM", "Gone.Caption", "x")},
-                         &templates),
-                   {"11:5 W 12345: the program has no resource string 12345: the entry never takes effect",
-                    "14:5 W TOtherForm.Caption: the templates have no form TOtherForm",
-                    "15:5 W TMAINFORM.Gone.Caption: the templates have no text at TMAINFORM.Gone.Caption"});
+    ExpectFindings(
+        Check(GoodHeader(),
+              {String("64990", "Quorlin"), String("12345", "gone"), String("12346", ""),
+               Property(" TMainForm", "languagesbtn.caption ", "Language"),
+               Property("TOtherForm", "Caption", "x"), Property("TMAINFORM", "Gone.Caption", "x"),
+               // The line that the template names through the list's Strings, named on the list.
+               Property("TMAINFORM", "Memo.Lines[0]", "Line"), Property("TMAINFORM", "Memo.Lines[1]", "x")},
+              &templates),
+        {"11:5 W 12345: the program has no resource string 12345: the entry never takes effect",
+         "14:5 W TOtherForm.Caption: the templates have no form TOtherForm",
+         "15:5 W TMAINFORM.Gone.Caption: the templates have no text at TMAINFORM.Gone.Caption",
+         "17:5 W TMAINFORM.Memo.Lines[1]: the templates have no text at TMAINFORM.Memo.Lines[1]"});
 }
 
 TEST(Templates, GiveTheSourcesOverTheEntries) {

@@ -1,5 +1,6 @@
 #include "CatalogueCheck.h"
 
+#include "CatalogueKey.h"
 #include "ElementContent.h"
 #include "FormatPlaceholders.h"
 #include "TextFaults.h"
@@ -97,6 +98,12 @@ std::string UpperTrimmed(std::string_view text) {
     return rtl::UpperCase(rtl::TrimView(text));
 }
 
+// A form text's path as the program finds it: a list's line named through its Strings or on the
+// list alike (KeyOf), property names in any letter case.
+std::string UpperPath(const TEntryKey& key) {
+    return rtl::UpperCase(key.Path);
+}
+
 class TChecker {
 public:
     TChecker(const TCatalogue& catalogue, std::string_view document,
@@ -108,7 +115,7 @@ public:
             if (record.Section == TEntrySection::Strings)
                 strings_.emplace(record.Identifier, &record);
             else
-                forms_[UpperTrimmed(record.Form)].emplace(UpperTrimmed(record.Path), &record);
+                forms_[UpperTrimmed(record.Form)].emplace(UpperPath(KeyOf(record)), &record);
         }
     }
 
@@ -302,7 +309,7 @@ private:
                        ": unless the program has one with ASCII texts only, the entry never takes effect");
             return nullptr;
         }
-        const auto path = form->second.find(UpperTrimmed(entry.Property));
+        const auto path = form->second.find(UpperPath(KeyOf(entry)));
         if (path != form->second.end())
             return path->second;
         Report(entry.Position, TSeverity::Warning, key,
