@@ -219,8 +219,9 @@ int main(int argc, char** argv) {
             if (!line)
                 return Usage();
             run = [&command, line] {
-                if (line->CodePage)
-                    UseCodePage(*line->CodePage);
+                if (const std::optional<unsigned> codePage =
+                        line->CodePage ? line->CodePage : ProgramsCodePage(line->Operands))
+                    UseCodePage(*codePage);
                 return command.run(*line);
             };
         }
