@@ -4,6 +4,7 @@
 #include "PngWriter.h"
 #include "RtlStrings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
@@ -85,16 +86,18 @@ std::string NameOf(HWND window) {
     return name;
 }
 
+// Read as UTF-16, which the system passes between processes whatever either's code page, and made
+// the driver's own (UTF-8, by its manifest), so that every language compares whole.
 std::string TextOf(HWND window) {
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
         return "<no answer>";
-    std::string text(length + 1, '\0');
+    std::u16string text(length + 1, u'\0');
     DWORD_PTR copied = 0;
-    SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
                         SMTO_ABORTIFHUNG, 5000, &copied);
     text.resize(copied);
-    return text;
+    return rtl::WideToAnsi(text);
 }
 
 // The top-level windows of a process, of a class (any class when empty); only the visible ones
@@ -215,14 +218,18 @@ std::optional<std::string> ShownText(HWND form, const std::string& path) {
         const bool combo = ClassOf(window) == "ComboBox";
         const UINT lengthMessage = combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN;
         const UINT textMessage = combo ? CB_GETLBTEXT : LB_GETTEXT;
-        // The wide messages: between processes the system passes a line as UTF-16 whatever the
-        // window's kind, and the code page's text is made here.
+        // As TextOf reads a window's text.
         const LRESULT length = SendMessageW(window, lengthMessage, static_cast<WPARAM>(item), 0);
         if (length < 0)
             return std::nullopt;
         std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
-        SendMessageW(window, textMessage, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text.data()));
-        text.resize(static_cast<std::size_t>(length));
+        // The length asked first may count the bytes of the window's own code page, more than the
+        // characters copied.
+        const LRESULT copied = SendMessageW(window, textMessage, static_cast<WPARAM>(item),
+                                            reinterpret_cast<LPARAM>(text.data()));
+        if (copied < 0)
+            return std::nullopt;
+        text.resize(std::min(static_cast<std::size_t>(copied), text.size()));
         return rtl::WideToAnsi(text);
     }
     if (const int panel = indexOf("Panels["); panel >= 0) {

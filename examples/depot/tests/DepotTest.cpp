@@ -2,17 +2,20 @@
 // bar's entries and the hints (which no other process can read) beside the windows' texts. It opens
 // the main window, the stock window and the settings dialog as Depot does, chooses each installed
 // language, and compares every text that the language file gives a window with what the window
-// shows. Prints "ok ..." and "FAIL ..." lines; the exit code is 1 when a check failed.
+// shows. Every text is read as UTF-16, as the windows hold it, so that a character the program's code
+// page lost would show. Prints "ok ..." and "FAIL ..." lines; the exit code is 1 when a check failed.
 #include "MainForm.h"
 
 #include "ListControls.h"
 #include "Menus.h"
+#include "RtlStrings.h"
 #include "sxLanguages.h"
 #include "sxLocalizer.h"
 
 #include <commctrl.h>
 
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,10 +31,15 @@ void Check(bool condition, const std::string& what) {
         ++failures;
 }
 
+// A text read from a window, in the program's code page (UTF-8, by its manifest).
+std::string Ansi(const wchar_t* text) {
+    return rtl::WideToAnsi(reinterpret_cast<const char16_t*>(text));
+}
+
 std::string WindowText(HWND window) {
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-    return text;
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return Ansi(text.c_str());
 }
 
 HWND WindowOf(TComponent* component) {
@@ -49,10 +57,10 @@ std::string MenuText(HWND form, const ui::TMenuItem& item) {
     HMENU menu = GetMenu(form);
     for (std::size_t i = 0; menu != nullptr && i + 1 < places.size(); ++i)
         menu = GetSubMenu(menu, places[i]);
-    char text[256] = {};
+    wchar_t text[256] = {};
     if (menu != nullptr)
-        GetMenuStringA(menu, static_cast<UINT>(places.back()), text, sizeof text, MF_BYPOSITION);
-    return text;
+        GetMenuStringW(menu, static_cast<UINT>(places.back()), text, std::size(text), MF_BYPOSITION);
+    return Ansi(text);
 }
 
 // The text of the hint of control, from the tooltip window of its form.
@@ -71,15 +79,15 @@ std::string HintText(HWND form, HWND control) {
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
-    char text[1024] = {};
-    TTTOOLINFOA tool{};
-    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    wchar_t text[1024] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.hwnd = form;
     tool.uId = reinterpret_cast<UINT_PTR>(control);
     tool.lpszText = text;
     if (search.tooltip != nullptr)
-        SendMessageA(search.tooltip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
-    return text;
+        SendMessageW(search.tooltip, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+    return Ansi(text);
 }
 
 // What the form shows for a property path of the shapes that Depot's language files use.
@@ -104,10 +112,10 @@ std::optional<std::string> Shown(ui::TUiForm& form, const std::string& path) {
         line = index("Items[");
     if (line >= 0) {
         const bool combo = dynamic_cast<ui::TComboBox*>(component) != nullptr;
-        char text[256] = {};
-        SendMessageA(window, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(line),
+        wchar_t text[256] = {};
+        SendMessageW(window, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(line),
                      reinterpret_cast<LPARAM>(text));
-        return text;
+        return Ansi(text);
     }
     if (const int memoLine = index("Lines.Strings["); memoLine >= 0) {
         const std::string text = WindowText(window) + "\r\n";
@@ -145,6 +153,8 @@ int main() {
     // Resource 1 of type 24: the manifest that quorlin_program embeds.
     Check(FindResourceA(nullptr, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)) != nullptr,
           "the program carries its manifest");
+    // ... which makes UTF-8 its code page: every text below converts both ways without loss.
+    Check(GetACP() == CP_UTF8, "the program's code page is UTF-8");
     try {
         auto& main = ui::Application().CreateForm<TDepotMainForm>();
         main.StockMIClick(nullptr);
@@ -156,6 +166,16 @@ int main() {
         Check(forms.size() == 3, "three windows are open");
         const TsxLangFileList& files = Localizer()->LangFiles();
         Check(files.Count() >= 2, "two languages or more are installed");
+        // The language menu names each language as the system's locale table does.
+        auto* languageMenu = dynamic_cast<ui::TMenuItem*>(main.FindComponent("LanguageMI"));
+        for (int f = 0; languageMenu != nullptr && f < files.Count(); ++f) {
+            wchar_t name[256] = {};
+            GetLocaleInfoW(MAKELCID(Languages()->LangID(files.Items(f)->LangIndex), SORT_DEFAULT),
+                           LOCALE_SLANGUAGE, name, std::size(name));
+            const std::string shown = MenuText(main.Handle(), *languageMenu->Items(f));
+            Check(name[0] != L'\0' && shown == Ansi(name),
+                  files.Items(f)->LangExt + ": the language menu shows \"" + shown + "\"");
+        }
         for (int f = 0; f < files.Count(); ++f) {
             const TsxLangFileItem& file = *files.Items(f);
             main.SetLanguage(Languages()->LangID(file.LangIndex));
