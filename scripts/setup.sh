@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang-14 libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine64 xvfb xauth fonts-wine fonts-wqy-microhei
+  wine64 xvfb xauth fonts-wine fonts-wqy-microhei fonts-hanazono
   googletest libbenchmark-dev libxml2-dev libpugixml-dev gettext translate-toolkit
   clang-format
 )

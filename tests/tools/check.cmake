@@ -32,6 +32,13 @@ foreach(lang ENU UKR BGR)
     ARGS check ${PROJECT_SOURCE_DIR}/app/lang/${lang}/Quorlin.${lang} ${quorlin_templates}
     EXIT 0 STDOUT EMPTY STDERR EMPTY)
 endforeach()
+# So are Depot's, against its templates in UTF-8, its code page.
+foreach(lang ENU UKR DEU ELL JPN)
+  qrl_tool_test(langfile_check_depot_${lang} TOOL langfile
+    ARGS check --code-page 65001 ${PROJECT_SOURCE_DIR}/examples/depot/lang/${lang}/Depot.${lang}
+      ${package_expected}/Depot.lrc ${package_expected}/Depot.lrs
+    EXIT 0 STDOUT EMPTY STDERR EMPTY)
+endforeach()
 
 qrl_tool_test(langfile_check_missing TOOL langfile ARGS check none.ENU WORKING_DIRECTORY ${check_dir}
   EXIT 1 STDOUT EMPTY STDERR "^langfile: Файл \"none.ENU\" не найден\n$")

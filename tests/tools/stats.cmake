@@ -5,7 +5,8 @@ qrl_tool_test(langfile_stats_json TOOL langfile ARGS stats ${fixtures}/catalogue
   EXIT 0 STDOUT ${expected}/stats-Program.json STDERR EMPTY)
 # Records that the file lacks are untranslated: Depot's resource strings are mostly the runtime's.
 qrl_tool_test(langfile_stats_depot TOOL langfile
-  ARGS stats ${PROJECT_SOURCE_DIR}/examples/depot/lang/UKR/Depot.UKR ${package_expected}/Depot.lrc ${package_expected}/Depot.lrs
+  ARGS stats --code-page 65001 ${PROJECT_SOURCE_DIR}/examples/depot/lang/UKR/Depot.UKR ${package_expected}/Depot.lrc
+    ${package_expected}/Depot.lrs
   EXIT 0 STDOUT ${expected}/stats-Depot.UKR.txt STDERR EMPTY)
 qrl_tool_test(langfile_stats_quorlin TOOL langfile
   ARGS stats --json ${PROJECT_SOURCE_DIR}/app/lang/BGR/Quorlin.BGR ${app_expected}/Quorlin.lrc ${app_expected}/Quorlin.lrs

@@ -20,10 +20,11 @@ foreach(abbr ENU UKR BGR)
     TEMPLATES ${app_expected}/Quorlin.lrc ${app_expected}/Quorlin.lrs EXPECTED SAME_LOAD
     STDOUT "[^\n]*: [0-9]+ kept, 0 changed \\(marked for review\\), 0 new, 0 revived, 0 made obsolete. [^\n]*\n")
 endforeach()
-# Depot's English file names two list lines on the list, not through its Strings as the template does.
-foreach(abbr ENU UKR)
+# Depot's files name two list lines on the list, not through its Strings as the template does. Depot
+# runs in UTF-8, and so is its form template.
+foreach(abbr ENU UKR DEU ELL JPN)
   langfile_update_test(depot_${abbr} SOURCE ${PROJECT_SOURCE_DIR}/examples/depot/lang/${abbr}/Depot.${abbr}
-    TEMPLATES ${package_expected}/Depot.lrc ${package_expected}/Depot.lrs EXPECTED SAME_LOAD
+    TEMPLATES --code-page 65001 ${package_expected}/Depot.lrc ${package_expected}/Depot.lrs EXPECTED SAME_LOAD
     STDOUT "[^\n]*: [0-9]+ kept, 0 changed \\(marked for review\\), [0-9]+ new, 0 revived, 0 made obsolete. [^\n]*\n")
 endforeach()
 
