@@ -168,7 +168,9 @@ int main() {
         Check(files.Count() >= 2, "two languages or more are installed");
         // The language menu names each language as the system's locale table does.
         auto* languageMenu = dynamic_cast<ui::TMenuItem*>(main.FindComponent("LanguageMI"));
-        for (int f = 0; languageMenu != nullptr && f < files.Count(); ++f) {
+        Check(languageMenu != nullptr && languageMenu->Count() == files.Count(),
+              "the language menu has an entry per installed language");
+        for (int f = 0; languageMenu != nullptr && f < languageMenu->Count() && f < files.Count(); ++f) {
             wchar_t name[256] = {};
             GetLocaleInfoW(MAKELCID(Languages()->LangID(files.Items(f)->LangIndex), SORT_DEFAULT),
                            LOCALE_SLANGUAGE, name, std::size(name));
