@@ -81,12 +81,14 @@ inline bool IsSuspect(char c) {
 }
 
 // The bytes of x that are no C0 control and not 0xEF have the high bit set in the result, the others
-// have it clear. Three operations: x ^ 0x10 leaves the controls among themselves and makes 0xEF 0xFF,
-// so that adding one puts just those 33 values at 0 to 0x20, and the saturating add of 0x5F lifts
-// every other value to 0x80 or more. TAB, LF and CR are among the controls: telling them apart would
-// cost every block more than looking at the few blocks that hold them.
+// have it clear. Three operations: x ^ 0xEF makes 0xEF 0 and the controls 0xE0 to 0xFF, so that
+// adding 0x20 puts just those 33 values at 0 to 0x20, and the saturating add of 0x5F lifts every
+// other value to 0x80 or more (0x20 is a constant that the scan of character data has at hand
+// already). TAB, LF and CR are among the controls: telling them apart would cost every block more
+// than looking at the few blocks that hold them.
 inline __m128i NotControlOrEf(__m128i x) {
-    const __m128i folded = _mm_add_epi8(_mm_xor_si128(x, _mm_set1_epi8(0x10)), _mm_set1_epi8(1));
+    const __m128i folded =
+        _mm_add_epi8(_mm_xor_si128(x, _mm_set1_epi8(static_cast<char>(0xEF))), _mm_set1_epi8(0x20));
     return _mm_adds_epu8(folded, _mm_set1_epi8(0x5F));
 }
 
@@ -102,7 +104,7 @@ inline unsigned StopsOrControls(__m128i x, __m128i hits) {
     do {
         const char* const at = p + std::countr_zero(stops);
         const auto byte = static_cast<unsigned char>(*at);
-        if (byte > '\r' || ((kAllowedControls >> byte) & 1u) == 0)
+        if (byte > '\r' || ((kAllowedControls >> byte) & 1u) == 0) [[likely]]
             return at;
         stops &= stops - 1;
     } while (stops != 0);
