@@ -278,7 +278,13 @@ void Parser::ParseContent() {
             continue;
         }
         if (*p_ == '&') {
-            ContentReference();
+            // A compact tree keeps no text, and its document declares no entity: a predefined one is
+            // passed over without a look-up, and without a call.
+            if (const PredefinedReference r = store_ ? PredefinedReference{} : MatchPredefinedReference(p_);
+                r.size != 0)
+                p_ += r.size;
+            else
+                ContentReference();
             continue;
         }
         // Markup.
@@ -527,14 +533,6 @@ void Parser::CountExpansion(const char* at, std::size_t bytes) {
 
 void Parser::ContentReference() {
     const char* const at = p_;
-    // A compact tree keeps no text, and its document declares no entity: a predefined one is passed
-    // over without a look-up.
-    if (!store_) {
-        if (const PredefinedReference r = MatchPredefinedReference(p_); r.size != 0) {
-            p_ += r.size;
-            return;
-        }
-    }
     char bytes[4];
     std::string_view name;
     if (const int n = ScanReference(bytes, name)) {

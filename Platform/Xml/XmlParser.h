@@ -127,8 +127,9 @@ private:
         const char* s = p_;
         if (AtEnd() || !Is(*p_, kNameStart))
             Fail(p_, what);
-        p_ = SkipNameChars<true>(s + 1);
-        if (Beyond(*s) || Beyond(*p_)) [[unlikely]]
+        // A first byte beyond ASCII stops the scan where it starts, and is read with the rest.
+        p_ = SkipNameChars<true>(s);
+        if (Beyond(*p_)) [[unlikely]]
             p_ = SkipNameBeyondAscii(s, true);
         return {s, static_cast<std::size_t>(p_ - s)};
     }
@@ -279,11 +280,12 @@ private:
 
 // Most values hold no reference: they end at the first quote like the opening one, read here; the
 // others are read by ValueWithReferences.
-inline std::string_view Parser::AttributeValue() {
+[[gnu::always_inline]] inline std::string_view Parser::AttributeValue() {
     if (AtEnd() || (*p_ != '"' && *p_ != '\''))
         Fail(p_, "attribute value must be quoted");
     const char* const open = p_;
-    p_ = FindChecked(open + 1, *open, '&', '<');
+    // Each quote a constant of its own scan, which is then set up once for all values.
+    p_ = *open == '"' ? FindChecked(open + 1, '"', '&', '<') : FindChecked(open + 1, '\'', '&', '<');
     if (*p_ != *open)
         return ValueWithReferences(open);
     ++p_;

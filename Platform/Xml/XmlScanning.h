@@ -69,20 +69,53 @@ inline __m128i InRange(__m128i x, unsigned char lo, unsigned char n) {
     return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(0x80 + n)));
 }
 
-// The bytes of x that may begin a character that XML does not allow, as a byte mask: the C0 controls
-// other than TAB, LF and CR, and 0xEF, the lead byte of U+FFFE and U+FFFF (and of other characters,
-// which the caller lets pass).
-inline __m128i Suspects(__m128i x) {
-    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(0x1F)), x);
-    const __m128i allowed = _mm_or_si128(InRange(x, '\t', 2), _mm_cmpeq_epi8(x, _mm_set1_epi8('\r')));
-    return _mm_or_si128(_mm_andnot_si128(allowed, control),
-                        _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xEF))));
+// The C0 controls that XML allows, as a set of bits by byte value.
+inline constexpr std::uint32_t kAllowedControls = (1u << '\t') | (1u << '\n') | (1u << '\r');
+
+// Whether the byte may begin a character that XML does not allow: a C0 control other than TAB, LF and
+// CR, or 0xEF, the lead byte of U+FFFE and U+FFFF (and of other characters, which the caller lets
+// pass).
+inline bool IsSuspect(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && ((kAllowedControls >> byte) & 1u) == 0) || byte == 0xEF;
+}
+
+// The bytes of x that are no C0 control and not 0xEF have the high bit set in the result, the others
+// have it clear. Three operations: x ^ 0xEF makes 0xEF 0 and the controls 0xE0 to 0xFF, so that
+// adding 0x20 puts just those 33 values at 0 to 0x20, and the saturating add of 0x5F lifts every
+// other value to 0x80 or more (0x20 is a constant that the scan of character data has at hand
+// already). TAB, LF and CR are among the controls: telling them apart would cost every block more
+// than looking at the few blocks that hold them.
+inline __m128i NotControlOrEf(__m128i x) {
+    const __m128i folded =
+        _mm_add_epi8(_mm_xor_si128(x, _mm_set1_epi8(static_cast<char>(0xEF))), _mm_set1_epi8(0x20));
+    return _mm_adds_epu8(folded, _mm_set1_epi8(0x5F));
+}
+
+// The bytes of x that a checked scan stops at besides those it looks for (hits): the suspect ones, and
+// TAB, LF and CR too, which FirstStop passes. One bit a byte, as _mm_movemask_epi8 gives them.
+inline unsigned StopsOrControls(__m128i x, __m128i hits) {
+    return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(hits, NotControlOrEf(x)))) & 0xFFFFu;
+}
+
+// The first of the bytes in `stops` (one bit a byte from p on, not zero) that is not TAB, LF or CR,
+// or nullptr where they all are.
+[[gnu::always_inline]] inline const char* FirstStop(const char* p, unsigned stops) {
+    do {
+        const char* const at = p + std::countr_zero(stops);
+        const auto byte = static_cast<unsigned char>(*at);
+        if (byte > '\r' || ((kAllowedControls >> byte) & 1u) == 0) [[likely]]
+            return at;
+        stops &= stops - 1;
+    } while (stops != 0);
+    return nullptr;
 }
 
 // The first byte from p on that is a, b or c, sixteen bytes at a time. It may read up to 15 bytes
 // beyond the one it returns, within the buffer's padding: the returned byte is at the latest the
 // sentinel, so one of the three must be '<' or be sure to stand before the end. Checked, it stops at
-// a suspect byte (Suspects) too.
+// a suspect byte (IsSuspect) too; none of a, b and c may then be TAB, LF or CR. Most blocks hold
+// neither kind of byte and cost one test; only a block that holds one is looked at byte by byte.
 template <bool Checked = false>
 [[gnu::always_inline]] inline const char* Find(const char* p, char a, char b, char c) {
     const __m128i va = _mm_set1_epi8(a);
@@ -90,23 +123,20 @@ template <bool Checked = false>
     const __m128i vc = _mm_set1_epi8(c);
     for (;; p += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i hits =
+        const __m128i hits =
             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)), _mm_cmpeq_epi8(x, vc));
-        if constexpr (Checked)
-            hits = _mm_or_si128(hits, Suspects(x));
-        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)))
+        if constexpr (Checked) {
+            if (const unsigned stops = StopsOrControls(x, hits))
+                if (const char* const stop = FirstStop(p, stops))
+                    return stop;
+        } else if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits))) {
             return p + std::countr_zero(mask);
+        }
     }
 }
 
 [[gnu::always_inline]] inline const char* FindChecked(const char* p, char a, char b, char c) {
     return Find<true>(p, a, b, c);
-}
-
-// Whether the byte is one that Suspects finds.
-inline bool IsSuspect(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0xEF;
 }
 
 // The first byte from p on that is not a name character, sixteen bytes at a time (reading within the
@@ -128,7 +158,7 @@ template <bool Ascii = false> [[gnu::always_inline]] inline const char* SkipName
     }
 }
 
-// The first '<', '&', ']' or suspect byte (Suspects) from p on, sixteen bytes at a time (reading
+// The first '<', '&', ']' or suspect byte (IsSuspect) from p on, sixteen bytes at a time (reading
 // within the buffer's padding); blank is cleared when a byte before it is above 32. The scan
 // sentinel stops it.
 inline const char* ScanCharData(const char* p, bool& blank) {
@@ -138,16 +168,16 @@ inline const char* ScanCharData(const char* p, bool& blank) {
     const __m128i space = _mm_set1_epi8(32);
     for (;; p += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const auto stop = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, lt), _mm_cmpeq_epi8(x, amp)),
-                                           _mm_or_si128(_mm_cmpeq_epi8(x, bracket), Suspects(x)))));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, lt), _mm_cmpeq_epi8(x, amp)),
+                                          _mm_cmpeq_epi8(x, bracket));
         const auto above =
             ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, space), x))) & 0xFFFFu;
-        if (stop != 0) {
-            if ((above & ((stop & (0u - stop)) - 1)) != 0)
-                blank = false;
-            return p + std::countr_zero(stop);
-        }
+        if (const unsigned stops = StopsOrControls(x, hits))
+            if (const char* const stop = FirstStop(p, stops)) {
+                if ((above & ((1u << (stop - p)) - 1)) != 0)
+                    blank = false;
+                return stop;
+            }
         if (above != 0)
             blank = false;
     }

@@ -69,6 +69,7 @@ const Place kPlaces[] = {
     {"Text", "<r>ab@cd</r>"},
     {"TextAfterSixteenBytes", "<r>0123456789abcdefghij@</r>"},
     {"TextOnTheSecondLine", "<r>\n  x@</r>"},
+    {"TextAfterLineEndsAndTabs", "<r>\t\r\n\t0123456789abc\r\n\t@</r>"},
     {"TextAfterAReference", "<r>&amp;@</r>"},
     {"TextAfterABracket", "<r>]@</r>"},
     {"TextOfAChild", "<r><s a='1'>@</s></r>"},
@@ -76,6 +77,7 @@ const Place kPlaces[] = {
     {"AttributeInDoubleQuotes", "<r a=\"x@\"/>"},
     {"AttributeInSingleQuotes", "<r a='@'/>"},
     {"AttributeAfterSixteenBytes", "<r a='0123456789abcdefghij@'/>"},
+    {"AttributeAfterLineEndsAndTabs", "<r a='\t\r\n\t0123456789abc\r\n\t@'/>"},
     {"AttributeAfterAReference", "<r a='&lt;@'/>"},
     {"SecondAttribute", "<r a='1'\n   b='2@'/>"},
     {"AttributeDefault", "<!DOCTYPE r [<!ATTLIST r a CDATA 'x@'>]><r/>"},
@@ -83,6 +85,7 @@ const Place kPlaces[] = {
     {"CommentBeforeTheRoot", "<!--@--><r/>"},
     {"CommentAfterTheRoot", "<r/><!--@-->"},
     {"CommentInTheDtd", "<!DOCTYPE r [<!--@-->]><r/>"},
+    {"CommentAfterLineEndsAndTabs", "<r><!--\t\r\n\t0123456789ab\r\n\t@--></r>"},
     {"ProcessingInstruction", "<r><?pi x@?></r>"},
     {"ProcessingInstructionBeforeTheRoot", "<?pi @?><r/>"},
     {"ProcessingInstructionInTheDtd", "<!DOCTYPE r [<?pi @?>]><r/>"},
@@ -181,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Allowed{"PrivateUse", "\xEF\xA3\xBF"}, Allowed{"FullwidthComma", "\xEF\xBC\x8C"},
                     Allowed{"FourBytes", "\xF0\x9F\x98\x80"}, Allowed{"LeadByteOfFFFxAlone", "\xEF"},
                     Allowed{"FFFxCutShort", "\xEF\xBF"}, Allowed{"CodePage1251", "\xCF\xF0\xE8\xE2\xE5\xF2"},
-                    Allowed{"StrayContinuation", "\x98"}),
+                    Allowed{"StrayContinuation", "\x98"},
+                    Allowed{"LineEndsAndTabs", "\r\n\t\t\r\n\t\t\n\n\t\r\r\n\t\t\t\n"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(XmlCharacters, TheFirstForbiddenCharacterOfARunIsReported) {
