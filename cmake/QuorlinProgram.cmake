@@ -11,8 +11,6 @@ include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/QuorlinStringTables.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/QuorlinForms.cmake)
 
-set(_QUORLIN_MANIFEST_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/QuorlinManifest.xml.in)
-
 function(quorlin_program)
   cmake_parse_arguments(ARG "MANIFEST;UTF8" "TARGET;STRINGS" "FORMS" ${ARGN})
   if(NOT ARG_TARGET)
@@ -51,7 +49,9 @@ function(quorlin_add_manifest)
     set(QUORLIN_MANIFEST_SETTINGS "")
   endif()
   set(manifest ${CMAKE_CURRENT_BINARY_DIR}/${ARG_TARGET}.manifest)
-  configure_file(${_QUORLIN_MANIFEST_TEMPLATE} ${manifest} @ONLY)
+  # Beside this file, found from the function: a variable set when the file is included would be seen
+  # only in the directory that included it first.
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/QuorlinManifest.xml.in ${manifest} @ONLY)
   # Resource 1 of type 24: the manifest that the loader reads when it creates the process.
   file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${ARG_TARGET}-manifest.rc
     CONTENT "1 24 \"${manifest}\"\n")
