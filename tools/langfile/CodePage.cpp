@@ -4,7 +4,7 @@
 #include "Os.h"
 #include "PeResources.h"
 #include "ProgramManifest.h"
-#include "RtlStrings.h"
+#include "SourceTemplates.h"
 
 #include <string>
 
@@ -26,8 +26,7 @@ std::optional<unsigned> ProgramsCodePage(const std::vector<std::string>& operand
     };
     std::vector<TDeclared> programs;
     for (const std::string& operand : operands) {
-        if (operand.size() < 4 ||
-            !rtl::SameText(std::string_view(operand).substr(operand.size() - 4), ".exe"))
+        if (!IsProgramFile(operand))
             continue;
         try {
             programs.push_back({&operand, DeclaredCodePage(TPeFile(operand))});

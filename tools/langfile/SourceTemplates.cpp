@@ -50,7 +50,7 @@ std::vector<TSourceRecord> ReadSourceTemplates(const std::vector<std::string>& p
     std::vector<TSourceRecord> all;
     for (const std::string& path : paths) {
         try {
-            if (HasExtension(path, ".exe")) {
+            if (IsProgramFile(path)) {
                 // The program's resources give both templates, in the order the program writes them.
                 const TProgramTemplates templates = ExtractProgramTemplates(path);
                 ReadFormRecords(path, templates.Forms, all);
@@ -78,4 +78,8 @@ std::vector<TSourceRecord> ReadSourceTemplates(const std::vector<std::string>& p
         if (seen.insert(KeyOf(record)).second)
             records.push_back(std::move(record));
     return records;
+}
+
+bool IsProgramFile(std::string_view path) {
+    return HasExtension(path, ".exe");
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TSourceRecord {
@@ -24,3 +25,6 @@ struct TSourceRecord {
 // once, as first listed. codePage must be the process's (os::AnsiCodePage), through which the form
 // texts are converted; a template that is malformed raises "PATH: record at offset N: ...".
 std::vector<TSourceRecord> ReadSourceTemplates(const std::vector<std::string>& paths, unsigned codePage);
+
+// Whether a path among the templates names a program (".exe", in any letter case).
+bool IsProgramFile(std::string_view path);
